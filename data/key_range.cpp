@@ -65,7 +65,8 @@ bool readKeyRangeColumns(FileId file, const char* key, int leading, const void* 
     return readRange(file, key, leading, range, withoutPositions(take), true, columns);
 }
 
-bool readKeyRangePositions(FileId file, const char* key, int leading, const void* range, const Take& take)
+bool readKeyRangePositions(FileId file, const char* key, int leading, const void* range,
+                           std::initializer_list<const char*> columns, const Take& take)
 {
-    return readRange(file, key, leading, range, take, true);
+    return readRange(file, key, leading, range, take, true, columns);
 }

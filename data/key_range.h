@@ -18,6 +18,7 @@ bool readKeyRangeQuietly(FileId file, const char* key, int leading, const void* 
 // The same, reading only the named fields (and the key's): the others are unspecified.
 bool readKeyRangeColumns(FileId file, const char* key, int leading, const void* range,
                          std::initializer_list<const char*> columns, const std::function<void(const void* record)>& take);
-// The same as readKeyRange, each record with its position.
+// The same as readKeyRangeColumns, each record with its position.
 bool readKeyRangePositions(FileId file, const char* key, int leading, const void* range,
+                           std::initializer_list<const char*> columns,
                            const std::function<void(records::Position, const void* record)>& take);

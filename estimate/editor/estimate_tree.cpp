@@ -92,9 +92,10 @@ bool EstimateTree::TreeLoadSections(int& at)
     std::vector<std::pair<Position, GroupsWksRecord>> sections;
     GroupsWksRecord range{};
     range.NUMSMET = DFL().NUMBER;
-    if (!readKeyRangePositions(FileId::GroupsWks, "GRO:KeyNumInsmeta", 1, &range, [&](Position p, const void* r) {
-            sections.emplace_back(p, *static_cast<const GroupsWksRecord*>(r));
-        })) {
+    const auto take = [&](Position p, const void* r) {
+        sections.emplace_back(p, *static_cast<const GroupsWksRecord*>(r));
+    };
+    if (!readKeyRangePositions(FileId::GroupsWks, "GRO:KeyNumInsmeta", 1, &range, kSectionRowColumns, take)) {
         fail();
         return false;
     }
@@ -111,8 +112,7 @@ bool EstimateTree::TreeLoadSections(int& at)
         if (expands(2, position)) {
             row.loaded = true;
             queue_.insert(queue_.begin() + at++, row);
-            GRO() = section;
-            if (!TreeLoadWorks(at)) return false;
+            if (!TreeLoadWorks(section, at)) return false;
             continue;
         }
         if (holdsLines(section)) {
@@ -134,17 +134,18 @@ bool EstimateTree::TreeLoadSections(int& at)
     return true;
 }
 
-bool EstimateTree::TreeLoadWorks(int& at)
+bool EstimateTree::TreeLoadWorks(const GroupsWksRecord& section, int& at)
 {
-    if (!holdsLines(GRO())) return true;
-    const WrksInSmtRecord range = firstLineKeyOf(GRO());
+    if (!holdsLines(section)) return true;
+    const WrksInSmtRecord range = firstLineKeyOf(section);
     // the lines go to the end of the queue, and are moved in place when they belong before its end
     const std::size_t before = queue_.size();
-    if (!readKeyRangePositions(FileId::WrksInSmt, "NSB:ONSMETNUM", 2, &range, [&](Position p, const void* r) {
-            ui::TreeRow& row = queue_.emplace_back(workRow(*static_cast<const WrksInSmtRecord*>(r)));
-            row.position = p;
-            row.level = 3;
-        })) {
+    const auto take = [&](Position p, const void* r) {
+        ui::TreeRow& row = queue_.emplace_back(workRow(*static_cast<const WrksInSmtRecord*>(r)));
+        row.position = p;
+        row.level = 3;
+    };
+    if (!readKeyRangePositions(FileId::WrksInSmt, "NSB:ONSMETNUM", 2, &range, kWorkRowColumns, take)) {
         queue_.resize(before);
         fail();
         return false;
@@ -242,7 +243,7 @@ void EstimateTree::TreeExpandNode(int row)
     if (level == 1)
         TreeLoadSections(at);
     else if (level == 2)
-        TreeLoadWorks(at);
+        TreeLoadWorks(GRO(), at);
 }
 
 void EstimateTree::TreeContractNode(int row)

@@ -66,7 +66,8 @@ private:
 
     void TreeLoadEstimate();
     bool TreeLoadSections(int& at);
-    bool TreeLoadWorks(int& at);
+    // The lines of a section (read with its key fields at least).
+    bool TreeLoadWorks(const GroupsWksRecord& section, int& at);
     void TreeSeekForward(int seekLevel);
     void TreeSeekBackward(int seekLevel);
     // Re-reads the row's record into the thread's buffer and formats the row again; false

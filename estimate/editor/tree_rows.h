@@ -10,6 +10,8 @@
 #include "platform/core/fixed_string.h"
 #include "platform/ui/controls/tree_row.h"
 
+#include <initializer_list>
+
 // What the texts are made of: the shown part of each field.
 struct EstimateRowFields {
     std::int16_t NUMBER = 0;
@@ -25,6 +27,10 @@ struct WorkRowFields {
     FixedString<70> NAME;
     FixedString<25> EDIZM;
 };
+
+// The stored fields a loaded row is read with (besides its key's).
+inline constexpr std::initializer_list<const char*> kSectionRowColumns = {"NAME"};
+inline constexpr std::initializer_list<const char*> kWorkRowColumns = {"CHELCH", "NAME", "EDIZM"};
 
 EstimateRowFields EstimateFieldsOf(const HeadersRecord& header);
 SectionRowFields SectionFieldsOf(const GroupsWksRecord& section);
