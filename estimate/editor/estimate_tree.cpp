@@ -25,6 +25,19 @@ WrksInSmtRecord firstLineKeyOf(const GroupsWksRecord& s)
     return range;
 }
 
+// Whether a key range holds a record, reading only the key's fields of the first: 1 it does, 0
+// it does not, -1 the read failed (reported).
+int rangeHoldsRecord(FileAccess& access, int key, int leading, const void* range)
+{
+    records::Cursor cursor(access.file(), key);
+    cursor.setRange(leading, range);
+    cursor.setColumns({access.file().layout().keys[std::size_t(key)].components.front()});
+    cursor.toStart();
+    const int n = cursor.read(true, 1, [](Position, const void*) {});
+    if (n < 0) access.ReportReadFailure();
+    return n;
+}
+
 }  // namespace
 
 // --- loading
@@ -75,14 +88,8 @@ void EstimateTree::TreeLoadEstimate()
     if (groups.UseFile() != records::Level::Benign) return fail();
     GroupsWksRecord range{};
     range.NUMSMET = DFL().NUMBER;
-    records::Cursor cursor(groups.file(), GroupsWksLayout().keyIndex("GRO:KeyNumInsmeta"));
-    cursor.setRange(1, &range);
-    cursor.toStart();
-    const int n = cursor.read(true, 1, [](Position, const void*) {});
-    if (n < 0) {
-        groups.ReportReadFailure();
-        return fail();
-    }
+    const int n = rangeHoldsRecord(groups, GroupsWksLayout().keyIndex("GRO:KeyNumInsmeta"), 1, &range);
+    if (n < 0) return fail();
     if (n == 1) row.level = -1;
     queue_.push_back(row);
 }
@@ -118,12 +125,8 @@ bool EstimateTree::TreeLoadSections(int& at)
         if (holdsLines(section)) {
             // look-ahead: the section's first line, if any
             const WrksInSmtRecord key = firstLineKeyOf(section);
-            records::Cursor cursor(lines.file(), onLineKey);
-            cursor.setRange(2, &key);
-            cursor.toStart();
-            const int n = cursor.read(true, 1, [](Position, const void*) {});
+            const int n = rangeHoldsRecord(lines, onLineKey, 2, &key);
             if (n < 0) {
-                lines.ReportReadFailure();
                 fail();
                 return false;
             }
