@@ -156,3 +156,11 @@ void PictureFormat::append(std::string& out, const Decimal& value) const
     else
         out += codepage::toCp1251(Format(value, picture_));
 }
+
+void PictureFormat::append(std::string& out, std::int64_t scaled, int places) const
+{
+    if (number_)
+        appendNumber(out, *number_, scaled, places);
+    else
+        append(out, Decimal::fromScaled(scaled, places));
+}

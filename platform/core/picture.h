@@ -54,13 +54,12 @@ public:
     explicit PictureFormat(QStringView picture);
 
     void append(std::string& out, const Decimal& value) const;
+    // The value scaled / 10^places.
+    void append(std::string& out, std::int64_t scaled, int places) const;
     template <int P, int S>
     void append(std::string& out, const DecimalField<P, S>& field) const
     {
-        if (number_)
-            picture_detail::appendNumber(out, *number_, field.scaled(), S);
-        else
-            append(out, field.value());
+        append(out, field.scaled(), S);
     }
     // The same as a text of its own.
     std::string operator()(const Decimal& value) const
