@@ -20,7 +20,10 @@ constexpr std::size_t kLineWidth = 500;
 
 std::string cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
 
-std::string pictured(const Decimal& value, const char* picture) { return PictureFormat(QString::fromLatin1(picture))(value); }
+std::string pictured(const Decimal& value, const char* picture)
+{
+    return PictureFormat(QString::fromLatin1(picture))(value);
+}
 
 std::string row(std::initializer_list<std::string> cells)
 {
@@ -88,10 +91,8 @@ public:
         if (!w.CENA_OB.isZero()) priceFormat.append(line, w.CENA_OB);
         line += '\t';
         wagesFormat.append(line, w.CENA_TZ);
-        const std::size_t rowAt = line.size();
-        rowFormat.append(line, nextRow(), 0);
-        const std::string r = line.substr(rowAt);
-        line.resize(rowAt);
+        std::string r;
+        rowFormat.append(r, nextRow(), 0);
         line += "\t=E" + r + "*F" + r + "\t=E" + r + "*G" + r;
         text_.endLine();
         ++rows_;

@@ -61,6 +61,10 @@ const PictureFormat& amountFormat()
 struct Sums {
     std::int64_t costs = 0, wages = 0, machines = 0, machinistWages = 0;
 };
+// The estimate's sums as the footer's chain carries them on.
+struct ChainSums {
+    Decimal costs, wages, machines, machinistWages;
+};
 
 // The act writes its quantities and amounts in place of the estimate's, its sums from them.
 class XmlWriter {
@@ -145,9 +149,7 @@ public:
     void footer()
     {
         const HeadersRecord& h = DFL();
-        struct {
-            Decimal costs, wages, machines, machinistWages;
-        } s{Decimal::fromScaled(estimate_.costs, 2), Decimal::fromScaled(estimate_.wages, 2),
+        ChainSums s{Decimal::fromScaled(estimate_.costs, 2), Decimal::fromScaled(estimate_.wages, 2),
             Decimal::fromScaled(estimate_.machines, 2), Decimal::fromScaled(estimate_.machinistWages, 2)};
         Decimal materials;
         w_.set(materials, s.costs - s.wages - s.machines);

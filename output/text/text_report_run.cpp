@@ -52,7 +52,10 @@ void appendPadded(std::string& out, std::string_view text, int width)
     out += text.substr(0, std::size_t(width));
     if (text.size() < std::size_t(width)) out.append(std::size_t(width) - text.size(), ' ');
 }
-std::string num(const Decimal& value, const char* picture) { return PictureFormat(QString::fromLatin1(picture))(value); }
+std::string num(const Decimal& value, const char* picture)
+{
+    return PictureFormat(QString::fromLatin1(picture))(value);
+}
 
 // A text right-aligned to end `width` characters after `before`; a longer one takes the blanks at
 // the end of `before`, so what follows keeps its column.
