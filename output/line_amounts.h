@@ -6,9 +6,13 @@
 #include "data/files/wrks_in_smt.h"
 #include "platform/core/decimal.h"
 
+#include <cstdint>
+
 struct LineAmounts {
     Decimal total, wages, machines, machinistWages;
 };
 
 LineAmounts storedAmounts(const WrksInSmtRecord& line);
 LineAmounts actAmounts(const WrksInSmtRecord& line);
+// One act amount in hundredths: the act quantity times the unit value, rounded as above.
+std::int64_t actHundredths(const DecimalField<7, 2>& act, const DecimalField<7, 2>& unit);

@@ -26,12 +26,11 @@ void removeExportFile(const QString& path)
     QFile::remove(path);
 }
 
-bool writeExportFile(const QString& path, LineCodePage codePage, const std::vector<std::string>& lines,
-                     std::size_t width)
+bool writeExportFile(const QString& path, const ExportText& text)
 {
     LineFileWriter writer;
-    bool ok = writer.open(path, codePage);
-    for (std::size_t i = 0; ok && i < lines.size(); ++i) ok = writer.writeLine(lines[i], width);
+    // the code page is the text's own: the writer only writes its bytes
+    bool ok = writer.open(path, LineCodePage::Cp1251) && writer.writeLines(text.lines());
     // a failed write may show only at the close
     if (writer.isOpen()) ok = writer.close() && ok;
     if (ok) return true;

@@ -12,6 +12,7 @@
 
 namespace {
 
+using excel_export::appendTextCell;
 using excel_export::textCell;
 
 const QString kFile = QStringLiteral("tlx_exp.txt");
@@ -21,13 +22,7 @@ std::string cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(u
 
 std::string pictured(const Decimal& value, const char* picture)
 {
-    return codepage::toCp1251(Format(value, QString::fromLatin1(picture)));
-}
-
-// An amount that is zero is an empty cell: nine blanks would be text the formulas cannot multiply.
-std::string amountCell(const Decimal& value, const char* picture)
-{
-    return value.isZero() ? std::string() : pictured(value, picture);
+    return PictureFormat(QString::fromLatin1(picture))(value);
 }
 
 std::string row(std::initializer_list<std::string> cells)
@@ -40,12 +35,24 @@ std::string row(std::initializer_list<std::string> cells)
     return line;
 }
 
+void appendBlanked(std::string& out, std::string_view cp1251)
+{
+    const std::size_t start = out.size();
+    out += cp1251;
+    for (auto c = out.begin() + std::ptrdiff_t(start); c != out.end(); ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+}
+
 class Sheet {
 public:
-    explicit Sheet(std::vector<std::string>& lines) : lines_(lines) {}
+    explicit Sheet(ExportText& text) : text_(text) {}
 
-    int nextRow() const { return int(lines_.size()) + 1; }
-    void add(std::string line) { lines_.push_back(std::move(line)); }
+    int nextRow() const { return rows_ + 1; }
+    void add(std::string_view line)
+    {
+        text_.addLine(line);
+        ++rows_;
+    }
 
     void heading()
     {
@@ -63,12 +70,32 @@ public:
         add(row({"", textCell(cp("Группа№") + pictured(Decimal(ordinal), "N_4") + "   " + std::string(s.NAME.bytes()))}));
     }
 
+    // The row is made in place: a work line is most of the file.
     void work(int ordinal, const WrksInSmtRecord& w)
     {
-        const std::string r = pictured(Decimal(nextRow()), "N03");
-        add(row({pictured(Decimal(ordinal), "N_4"), textCell(" " + std::string(w.NRAS.bytes())), textCell(w.NAME.bytes()),
-                 textCell(w.EDIZM.bytes()), amountCell(w.CHELCH.value(), "N_9`3B"), amountCell(w.CENA_OB.value(), "N_9`2B"),
-                 pictured(w.CENA_TZ.value(), "N_9`2"), "=E" + r + "*F" + r, "=E" + r + "*G" + r}));
+        static const PictureFormat ordinalFormat(u"N_4"), rowFormat(u"N03"), quantityFormat(u"N_9`3B"),
+            priceFormat(u"N_9`2B"), wagesFormat(u"N_9`2");
+        std::string& line = text_.line();
+        ordinalFormat.append(line, ordinal, 0);
+        // the code's cell begins with a blank: never taken for a formula
+        line += "\t ";
+        appendBlanked(line, w.NRAS.bytes());
+        line += '\t';
+        appendTextCell(line, w.NAME.bytes());
+        line += '\t';
+        appendTextCell(line, w.EDIZM.bytes());
+        line += '\t';
+        // an amount that is zero is an empty cell: nine blanks would be text the formulas cannot multiply
+        if (!w.CHELCH.isZero()) quantityFormat.append(line, w.CHELCH);
+        line += '\t';
+        if (!w.CENA_OB.isZero()) priceFormat.append(line, w.CENA_OB);
+        line += '\t';
+        wagesFormat.append(line, w.CENA_TZ);
+        std::string r;
+        rowFormat.append(r, nextRow(), 0);
+        line += "\t=E" + r + "*F" + r + "\t=E" + r + "*G" + r;
+        text_.endLine();
+        ++rows_;
         ++works_;
     }
 
@@ -94,7 +121,8 @@ public:
     }
 
 private:
-    std::vector<std::string>& lines_;
+    ExportText& text_;
+    int rows_ = 0;
     int works_ = 0;
 };
 
@@ -102,18 +130,21 @@ private:
 
 namespace excel_export {
 
+void appendTextCell(std::string& out, std::string_view cp1251)
+{
+    if (!cp1251.empty() && std::string_view("=+-@").find(cp1251.front()) != std::string_view::npos) out += ' ';
+    appendBlanked(out, cp1251);
+}
+
 std::string textCell(std::string_view cp1251)
 {
-    std::string cell(cp1251);
-    for (char& c : cell)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    if (!cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos) cell.insert(0, 1, ' ');
+    std::string cell;
+    appendTextCell(cell, cp1251);
     return cell;
 }
 
-bool lines(std::int32_t number, std::vector<std::string>& out)
+bool lines(std::int32_t number, ExportText& out)
 {
-    out.clear();
     Sheet sheet(out);
     // a header not found gives blanks and zeros
     totals_detail::readHeader(number);
@@ -133,9 +164,9 @@ bool lines(std::int32_t number, std::vector<std::string>& out)
 void ExportSmetaToExcel(std::int32_t number)
 {
     removeExportFile(kFile);
-    std::vector<std::string> lines;
+    ExportText text(LineCodePage::Cp1251, kLineWidth);
     Relate(FileId::WrksInSmt).Open();
-    const bool read = excel_export::lines(number, lines);
+    const bool read = excel_export::lines(number, text);
     Relate(FileId::WrksInSmt).Close();
-    if (read && writeExportFile(kFile, LineCodePage::Cp1251, lines, kLineWidth)) openInSpreadsheet(kFile);
+    if (read && writeExportFile(kFile, text)) openInSpreadsheet(kFile);
 }

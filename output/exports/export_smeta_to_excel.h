@@ -7,17 +7,20 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+class ExportText;
 
 void ExportSmetaToExcel(std::int32_t number);
 
 namespace excel_export {
-// The lines of the file (windows-1251) for the estimate; the caller has opened `WrksInSmt` with
+// The lines of the file for the estimate, added to `out`; the caller has opened `WrksInSmt` with
 // its related files. False when a read failed (reported).
-bool lines(std::int32_t number, std::vector<std::string>& out);
+bool lines(std::int32_t number, ExportText& out);
 // A text cell as written: a TAB, CR, LF, DEL (any control character) would split the cell or
 // the row, shifting every formula below, so each becomes a blank; a text that begins with "=",
 // "+", "-" or "@" would be taken for a formula, so it gets a leading blank. Only the cells the
 // export itself writes as formulas begin with "=".
 std::string textCell(std::string_view cp1251);
+// The same appended to `out`.
+void appendTextCell(std::string& out, std::string_view cp1251);
 }  // namespace excel_export

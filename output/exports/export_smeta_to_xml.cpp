@@ -23,32 +23,55 @@ constexpr std::size_t kMemoLength = 800;
 
 std::string cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
 std::string plain(const Decimal& v) { return v.toPlainString(); }
-std::string pictured(const Decimal& v, const char* picture)
-{
-    return codepage::toCp1251(Format(v, QString::fromLatin1(picture)));
-}
-std::string quantity(const Decimal& v) { return pictured(v, "N_9`3B"); }
-std::string amount(const Decimal& v) { return pictured(v, "N_9`2B"); }
+std::string plainHundredths(std::int64_t hundredths) { return plain(Decimal::fromScaled(hundredths, 2)); }
+std::string pictured(const Decimal& v, const char* picture) { return PictureFormat(QString::fromLatin1(picture))(v); }
 std::string text(std::string_view bytes) { return xml_export::escaped(bytes); }
 std::string clipped(const auto& field) { return text(field.clipped()); }
 
-std::string rightTrimmed(std::string s)
+void trimEnd(std::string& s)
 {
     while (!s.empty() && s.back() == ' ') s.pop_back();
+}
+
+std::string rightTrimmed(std::string s)
+{
+    trimEnd(s);
     return s;
 }
 
-// The four sums of a section, or of the estimate (costs stored, the others products).
+// The pictures of a work line's values, read once.
+const PictureFormat& ordinalFormat()
+{
+    static const PictureFormat f(u"N_4");
+    return f;
+}
+const PictureFormat& quantityFormat()
+{
+    static const PictureFormat f(u"N_9`3B");
+    return f;
+}
+const PictureFormat& amountFormat()
+{
+    static const PictureFormat f(u"N_9`2B");
+    return f;
+}
+
+// The four sums of a section, or of the estimate (costs stored, the others products), in
+// hundredths.
 struct Sums {
+    std::int64_t costs = 0, wages = 0, machines = 0, machinistWages = 0;
+};
+// The estimate's sums as the footer's chain carries them on.
+struct ChainSums {
     Decimal costs, wages, machines, machinistWages;
 };
 
 // The act writes its quantities and amounts in place of the estimate's, its sums from them.
 class XmlWriter {
 public:
-    XmlWriter(std::vector<std::string>& lines, Working& w, TotalsMode mode) : lines_(lines), w_(w), mode_(mode) {}
+    XmlWriter(ExportText& text, Working& w, TotalsMode mode) : text_(text), w_(w), mode_(mode) {}
 
-    void add(std::string line) { lines_.push_back(std::move(line)); }
+    void add(std::string_view line) { text_.addLine(line); }
 
     void head(std::int32_t number)
     {
@@ -105,19 +128,20 @@ public:
 
     void sectionEnd()
     {
-        const std::string sums = "</works><r_total>" + plain(section_.costs) + "</r_total><r_total_zpl>" +
-                                 plain(section_.wages) + "</r_total_zpl><r_total_emm>" + plain(section_.machines) +
-                                 "</r_total_emm><r_total_zplemm>" + plain(section_.machinistWages) + "</r_total_zplemm>";
+        const std::string sums = "</works><r_total>" + plainHundredths(section_.costs) + "</r_total><r_total_zpl>" +
+                                 plainHundredths(section_.wages) + "</r_total_zpl><r_total_emm>" +
+                                 plainHundredths(section_.machines) + "</r_total_emm><r_total_zplemm>" +
+                                 plainHundredths(section_.machinistWages) + "</r_total_zplemm>";
         if (mode_ == TotalsMode::Estimate) {
             add(sums + "</razdel>");
             return;
         }
         add(sums);
         add("</razdel>");
-        w_.set(estimate_.costs, estimate_.costs + section_.costs);
-        w_.set(estimate_.wages, estimate_.wages + section_.wages);
-        w_.set(estimate_.machines, estimate_.machines + section_.machines);
-        w_.set(estimate_.machinistWages, estimate_.machinistWages + section_.machinistWages);
+        w_.add(estimate_.costs, section_.costs * 100);
+        w_.add(estimate_.wages, section_.wages * 100);
+        w_.add(estimate_.machines, section_.machines * 100);
+        w_.add(estimate_.machinistWages, section_.machinistWages * 100);
     }
 
     // The totals line and the footer: the export's own chain, with no overheads and the charges
@@ -125,7 +149,8 @@ public:
     void footer()
     {
         const HeadersRecord& h = DFL();
-        Sums s = estimate_;
+        ChainSums s{Decimal::fromScaled(estimate_.costs, 2), Decimal::fromScaled(estimate_.wages, 2),
+            Decimal::fromScaled(estimate_.machines, 2), Decimal::fromScaled(estimate_.machinistWages, 2)};
         Decimal materials;
         w_.set(materials, s.costs - s.wages - s.machines);
         add(cp("<!-- общий итог по смете -->"));
@@ -214,55 +239,97 @@ public:
     }
 
 private:
+    // A work line's lines are made in place: they are most of the file.
     void workHead(int ordinal, const WrksInSmtRecord& l)
     {
-        add("<WORK><ID>" + rightTrimmed(pictured(Decimal(ordinal), "N_4")) + "</ID><code>" + clipped(l.NRAS) + "</code>");
+        std::string& line = text_.line();
+        line += "<WORK><ID>";
+        ordinalFormat().append(line, ordinal, 0);
+        trimEnd(line);
+        line += "</ID><code>";
+        xml_export::appendEscaped(line, l.NRAS.clipped());
+        line += "</code>";
+        text_.endLine();
     }
-    std::string prices(const WrksInSmtRecord& l)
+    // The name, unit and quantity (the estimate's with its act's), and the unit values.
+    void workValues(const WrksInSmtRecord& l, const DecimalField<7, 2>& quantity, const DecimalField<7, 2>* actQuantity)
     {
-        return "<price><totprice>" + amount(l.CENA_OB.value()) + "</totprice><zarpl>" + amount(l.CENA_TZ.value()) +
-               "</zarpl><eksplm>" + amount(l.EKSPLM.value()) + "</eksplm><zarplm>" + amount(l.ZARPLM.value()) +
-               "</zarplm></price>";
+        std::string& line = text_.line();
+        line += "<wname>";
+        xml_export::appendEscaped(line, l.NAME.clipped());
+        line += "</wname><edizm>";
+        xml_export::appendEscaped(line, l.EDIZM.clipped());
+        line += "</edizm><kolvo>";
+        quantityFormat().append(line, quantity);
+        line += "</kolvo>";
+        if (actQuantity) {
+            line += "<a_kolvo>";
+            quantityFormat().append(line, *actQuantity);
+            line += "</a_kolvo>";
+        }
+        line += "<price><totprice>";
+        amountFormat().append(line, l.CENA_OB);
+        line += "</totprice><zarpl>";
+        amountFormat().append(line, l.CENA_TZ);
+        line += "</zarpl><eksplm>";
+        amountFormat().append(line, l.EKSPLM);
+        line += "</eksplm><zarplm>";
+        amountFormat().append(line, l.ZARPLM);
+        line += "</zarplm></price>";
+        text_.endLine();
+    }
+    // The quantity times each unit value (4 places) in an element of that name, not ended.
+    void products(std::string_view element, const DecimalField<7, 2>& quantity, const WrksInSmtRecord& l)
+    {
+        std::string& line = text_.line();
+        line += '<';
+        line += element;
+        line += "><total>";
+        amountFormat().append(line, quantity.scaled() * l.CENA_OB.scaled(), 4);
+        line += "</total><zarpl>";
+        amountFormat().append(line, quantity.scaled() * l.CENA_TZ.scaled(), 4);
+        line += "</zarpl><eksplm>";
+        amountFormat().append(line, quantity.scaled() * l.EKSPLM.scaled(), 4);
+        line += "</eksplm><zarplm>";
+        amountFormat().append(line, quantity.scaled() * l.ZARPLM.scaled(), 4);
+        line += "</zarplm></";
+        line += element;
+        line += '>';
     }
 
     // The sums add the exact products and round when stored, as the act's totals chain does.
     void actWork(int ordinal, const WrksInSmtRecord& l)
     {
-        const Decimal a = l.ONAKT.value();
-        const Decimal total = a * l.CENA_OB.value(), wages = a * l.CENA_TZ.value(), machines = a * l.EKSPLM.value(),
-                      machinistWages = a * l.ZARPLM.value();
-        w_.set(section_.costs, section_.costs + total);
-        w_.set(section_.wages, section_.wages + wages);
-        w_.set(section_.machines, section_.machines + machines);
-        w_.set(section_.machinistWages, section_.machinistWages + machinistWages);
+        const std::int64_t a = l.ONAKT.scaled();
+        w_.add(section_.costs, a * l.CENA_OB.scaled());
+        w_.add(section_.wages, a * l.CENA_TZ.scaled());
+        w_.add(section_.machines, a * l.EKSPLM.scaled());
+        w_.add(section_.machinistWages, a * l.ZARPLM.scaled());
         workHead(ordinal, l);
-        add("<wname>" + clipped(l.NAME) + "</wname><edizm>" + clipped(l.EDIZM) + "</edizm><kolvo>" + quantity(a) +
-            "</kolvo>" + prices(l));
-        add("<itogo><total>" + amount(total) + "</total><zarpl>" + amount(wages) + "</zarpl><eksplm>" +
-            amount(machines) + "</eksplm><zarplm>" + amount(machinistWages) + "</zarplm></itogo>");
+        workValues(l, l.ONAKT, nullptr);
+        products("itogo", l.ONAKT, l);
+        text_.endLine();
         add("</WORK>");
     }
 
     void estimateWork(int ordinal, const WrksInSmtRecord& l)
     {
-        const Decimal q = l.CHELCH.value(), a = l.ONAKT.value();
-        const Decimal price = l.CENA_OB.value(), wages = l.CENA_TZ.value(), machines = l.EKSPLM.value(),
-                      machinists = l.ZARPLM.value();
+        const std::int64_t q = l.CHELCH.scaled();
         workHead(ordinal, l);
-        add("<wname>" + clipped(l.NAME) + "</wname><edizm>" + clipped(l.EDIZM) + "</edizm><kolvo>" + quantity(q) +
-            "</kolvo><a_kolvo>" + quantity(a) + "</a_kolvo>" + prices(l));
-        w_.set(estimate_.costs, estimate_.costs + l.KCHELCHM.value());
-        w_.set(estimate_.wages, estimate_.wages + q * wages);
-        w_.set(estimate_.machinistWages, estimate_.machinistWages + l.ITZARPMASH.value());
-        w_.set(estimate_.machines, estimate_.machines + machines * q);
-        w_.set(section_.costs, section_.costs + q * price);
-        w_.set(section_.wages, section_.wages + q * wages);
-        w_.set(section_.machines, section_.machines + machines * q);
-        w_.set(section_.machinistWages, section_.machinistWages + l.ITZARPMASH.value());
-        add("<itogo><total>" + amount(q * price) + "</total><zarpl>" + amount(q * wages) + "</zarpl><eksplm>" +
-            amount(q * machines) + "</eksplm><zarplm>" + amount(q * machinists) + "</zarplm></itogo>");
-        add("<akt><total>" + amount(a * price) + "</total><zarpl>" + amount(a * wages) + "</zarpl><eksplm>" +
-            amount(a * machines) + "</eksplm><zarplm>" + amount(a * machinists) + "</zarplm></akt></WORK>");
+        workValues(l, l.CHELCH, &l.ONAKT);
+        w_.add(estimate_.costs, l.KCHELCHM.scaled() * 100);
+        w_.add(estimate_.wages, q * l.CENA_TZ.scaled());
+        w_.add(estimate_.machinistWages, l.ITZARPMASH.scaled() * 100);
+        w_.add(estimate_.machines, l.EKSPLM.scaled() * q);
+        w_.add(section_.costs, q * l.CENA_OB.scaled());
+        w_.add(section_.wages, q * l.CENA_TZ.scaled());
+        w_.add(section_.machines, l.EKSPLM.scaled() * q);
+        w_.add(section_.machinistWages, l.ITZARPMASH.scaled() * 100);
+        products("itogo", l.CHELCH, l);
+        text_.endLine();
+        products("akt", l.ONAKT, l);
+        text_.line() += "</WORK>";
+        text_.endLine();
     }
 
     void chargeElement(const std::string& name, const Decimal& rate, const Decimal& value)
@@ -274,7 +341,7 @@ private:
         add("</K>");
     }
 
-    std::vector<std::string>& lines_;
+    ExportText& text_;
     Working& w_;
     TotalsMode mode_;
     Sums estimate_, section_;
@@ -287,7 +354,12 @@ namespace xml_export {
 std::string escaped(std::string_view cp1251)
 {
     std::string out;
-    out.reserve(cp1251.size());
+    appendEscaped(out, cp1251);
+    return out;
+}
+
+void appendEscaped(std::string& out, std::string_view cp1251)
+{
     for (const char c : cp1251) {
         const auto b = static_cast<unsigned char>(c);
         if (c == '&') out += "&amp;";
@@ -296,12 +368,10 @@ std::string escaped(std::string_view cp1251)
         else if ((b < 0x20 && c != '\t' && c != '\r' && c != '\n') || b == 0x7f || b == 0x98) out += ' ';
         else out += c;
     }
-    return out;
 }
 
-bool lines(std::int32_t number, TotalsMode mode, std::vector<std::string>& out)
+bool lines(std::int32_t number, TotalsMode mode, ExportText& out)
 {
-    out.clear();
     bool overflow = false;
     Working w(overflow);
     XmlWriter xml(out, w, mode);
@@ -331,11 +401,11 @@ namespace {
 void exportToXml(std::int32_t number, TotalsMode of, int mode)
 {
     removeExportFile(kFile);
-    std::vector<std::string> lines;
+    ExportText text(LineCodePage::Cp1251, kNoWidth);
     Relate(FileId::WrksInSmt).Open();
-    const bool made = xml_export::lines(number, of, lines);
+    const bool made = xml_export::lines(number, of, text);
     Relate(FileId::WrksInSmt).Close();
-    if (made && writeExportFile(kFile, LineCodePage::Cp1251, lines, kNoWidth)) RunXsltProcessor(mode);
+    if (made && writeExportFile(kFile, text)) RunXsltProcessor(mode);
 }
 
 }  // namespace

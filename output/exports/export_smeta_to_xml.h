@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
+
+class ExportText;
 
 void ExportSmetaToXml(std::int32_t number, int mode);
 // `ExportAktToXml`: the act of the estimate in the same file, its quantities and amounts in place
@@ -15,11 +17,13 @@ void ExportSmetaToXml(std::int32_t number, int mode);
 void ExportAktToXml(std::int32_t number, int mode);
 
 namespace xml_export {
-// The lines of the file (windows-1251) for the estimate or its act; the caller has opened `WrksInSmt` with
-// its related files. False when a read failed or a sum does not fit the working values
+// The lines of the file for the estimate or its act, added to `out`; the caller has opened
+// `WrksInSmt` with its related files. False when a read failed or a sum does not fit the working values
 // (reported).
-bool lines(std::int32_t number, TotalsMode mode, std::vector<std::string>& out);
+bool lines(std::int32_t number, TotalsMode mode, ExportText& out);
 // A text value as element content: markup characters escaped; control characters other than
 // TAB, CR and LF, and the byte windows-1251 leaves undefined, as blanks.
 std::string escaped(std::string_view cp1251);
+// The same appended to `out`.
+void appendEscaped(std::string& out, std::string_view cp1251);
 }  // namespace xml_export

@@ -9,41 +9,78 @@
 #include "platform/core/message.h"
 #include "platform/core/picture.h"
 
+#include <algorithm>
+
 namespace {
 
-// A field's text at its full width; a control character (DEL among them) would break the line
-// or the printer's state, so each becomes a blank.
-QString field(std::string_view bytes)
+// The report's texts are windows-1251 bytes, one a character, until the file's code page.
+std::string cp(const char* utf8) { return codepage::utf8ToCp1251(utf8); }
+
+// A field's text, its first `width` characters; a control character (DEL among them) would
+// break the line or the printer's state, so each becomes a blank.
+void appendField(std::string& out, std::string_view bytes, std::size_t width = std::string_view::npos)
 {
-    std::string text(bytes);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    return codepage::fromCp1251(text);
+    const std::size_t start = out.size();
+    out += bytes.substr(0, width);
+    for (auto c = out.begin() + std::ptrdiff_t(start); c != out.end(); ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+}
+std::string field(std::string_view bytes)
+{
+    std::string text;
+    appendField(text, bytes);
+    return text;
 }
 
-QString dlm() { return field(DLM.bytes()); }
-QString dlms(int n) { return dlm().repeated(n); }
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
-QString padded(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
-QString padded(const char* utf8, int width) { return padded(QString::fromUtf8(utf8), width); }
-QString num(const Decimal& value, const char* picture) { return Format(value, QString::fromLatin1(picture)); }
+std::string dlm() { return field(DLM.bytes()); }
+std::string dlms(int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i) text += dlm();
+    return text;
+}
+std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
+// cut or filled with blanks to the width
+std::string padded(std::string text, int width)
+{
+    text.resize(std::size_t(width), ' ');
+    return text;
+}
+std::string padded(const char* utf8, int width) { return padded(cp(utf8), width); }
+void appendPadded(std::string& out, std::string_view text, int width)
+{
+    out += text.substr(0, std::size_t(width));
+    if (text.size() < std::size_t(width)) out.append(std::size_t(width) - text.size(), ' ');
+}
+std::string num(const Decimal& value, const char* picture)
+{
+    return PictureFormat(QString::fromLatin1(picture))(value);
+}
 
 // A text right-aligned to end `width` characters after `before`; a longer one takes the blanks at
 // the end of `before`, so what follows keeps its column.
-QString endingAt(QString before, const QString& text, int width)
+std::string endingAt(std::string before, const std::string& text, int width)
 {
-    for (int extra = int(text.size()) - width; extra > 0 && before.endsWith(QLatin1Char(' ')); --extra) before.chop(1);
-    return before + text.rightJustified(width, QLatin1Char(' '));
+    for (int extra = int(text.size()) - width; extra > 0 && !before.empty() && before.back() == ' '; --extra)
+        before.pop_back();
+    if (int(text.size()) < width) before.append(std::size_t(width) - text.size(), ' ');
+    return before + text;
 }
 
 // A rate as the percentage applied: whole where it is whole, else with its decimals.
-QString percent(const Decimal& rate) { return QString::fromStdString((rate * Decimal(100)).toPlainString()); }
+std::string percent(const Decimal& rate) { return (rate * Decimal(100)).toPlainString(); }
 
-QString centred(const QString& text, int width)
+// White space as the letters of windows-1251 have it: the controls, the blank and the no-break
+// blank.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\xA0'; }
+bool isBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), isSpace); }
+
+std::string centred(std::string_view text, int width)
 {
-    const QString t = text.trimmed();
-    const int left = std::max(0, (width - int(t.size())) / 2);
-    return padded(blanks(left) + t, width);
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    const int left = std::max(0, (width - int(text.size())) / 2);
+    return padded(blanks(left) + std::string(text), width);
 }
 
 HeadersRecord headerOf(std::int32_t estimate)
@@ -55,21 +92,35 @@ HeadersRecord headerOf(std::int32_t estimate)
 
 // The rest of a work name under it, in pieces of 60 characters from its 61st (the last piece
 // 40), each that has any text on its own; at most `count` pieces.
-std::vector<QString> namePieces(const QString& name, int count)
+std::vector<std::string_view> namePieces(std::string_view name, int count)
 {
-    std::vector<QString> out;
-    const std::pair<int, int> pieces[] = {{60, 60}, {120, 60}, {180, 40}};
-    for (int i = 0; i < count; ++i) {
-        const QString piece = name.mid(pieces[i].first, pieces[i].second);
-        if (!piece.trimmed().isEmpty()) out.push_back(piece);
+    std::vector<std::string_view> out;
+    const std::pair<std::size_t, std::size_t> pieces[] = {{60, 60}, {120, 60}, {180, 40}};
+    for (int i = 0; i < count && pieces[i].first < name.size(); ++i) {
+        const std::string_view piece = name.substr(pieces[i].first, pieces[i].second);
+        if (!isBlank(piece)) out.push_back(piece);
     }
     return out;
 }
 
 // The amount lines of the totals block: the amount in columns 115-131.
-QString amountLine(const QString& text, const Decimal& amount)
+std::string amountLine(const std::string& text, const Decimal& amount)
 {
     return blanks(12) + dlms(2) + text + dlm() + num(amount, "N17.2");
+}
+
+Decimal ofHundredths(std::int64_t hundredths) { return Decimal::fromScaled(hundredths, 2); }
+
+// The pictures of a work line's values, read once.
+const PictureFormat& lineNumberFormat()
+{
+    static const PictureFormat f(u"N_3");
+    return f;
+}
+const PictureFormat& valueFormat(int width)
+{
+    static const PictureFormat f8(u"n-8.2"), f9(u"n-9.2"), f10(u"n-10.2"), f11(u"n-11.2");
+    return width == 8 ? f8 : width == 9 ? f9 : width == 10 ? f10 : f11;
 }
 
 }  // namespace
@@ -79,58 +130,53 @@ TextReportRun::TextReportRun(std::int32_t estimate, TotalsMode mode)
 {
     const HeadersRecord& h = header_;
     auto name = [&] {
-        const QString name = field(h.NAME.clipped());
+        const std::string name = field(h.NAME.clipped());
         if (name.size() > 50) {
-            add(centred(name.left(50), 60));
-            add(centred(name.mid(50, 50), 60));
+            add(centred(std::string_view(name).substr(0, 50), 60));
+            add(centred(std::string_view(name).substr(50, 50), 60));
         } else {
-            add(centred(name, 60) + QChar(0x1B) + QChar(0x46));
+            add(centred(name, 60) + "\x1B\x46");
         }
     };
-    const QString date = num(Decimal(int(h.DATEACT)), "d6");
+    const std::string date = num(Decimal(int(h.DATEACT)), "d6");
     if (mode == TotalsMode::Estimate) {
-        add(QChar(0x0E) + blanks(14) + QStringLiteral("СМЕТА") + blanks(30) + QStringLiteral("Утверждаю"));
+        add("\x0E" + blanks(14) + cp("СМЕТА") + blanks(30) + cp("Утверждаю"));
         name();
-        add(QChar(0x0F) + field(h.OSNOV.bytes()) + blanks(45) + date);
+        add("\x0F" + field(h.OSNOV.bytes()) + blanks(45) + date);
     } else {
-        add(QChar(0x0E) + blanks(14) + QStringLiteral("АКТ"));
-        add(blanks(29) + QStringLiteral("к смете № ") + num(Decimal(int(h.NUMBER)), "N_6"));
+        add("\x0E" + blanks(14) + cp("АКТ"));
+        add(blanks(29) + cp("к смете № ") + num(Decimal(int(h.NUMBER)), "N_6"));
         name();
         add(field(h.OSNOV.bytes()));
-        add(QChar(0x0F) + blanks(5) + QStringLiteral("Составлен в ценах 1984 года с пересчетом на текущие цены") +
-            blanks(9) + date);
+        add("\x0F" + blanks(5) + cp("Составлен в ценах 1984 года с пересчетом на текущие цены") + blanks(9) + date);
     }
-    const QString rule(182, QLatin1Char('-'));
+    const std::string rule(182, '-');
     add(rule);
-    add(QStringLiteral("N пп| Шифр ед. расц. | Наименование работы                                         | Ед. изм.   |Кол-во   |  Стоимость ед.  | Стоим.Экспл.маш |          Общая стоим.                 |"));
-    add(QStringLiteral("    |                |                                                             |            |         | Прямая | З/пл   | Прямая |  З/пл. | Всего    |З/пл.    |Э/маш    |З/пмаш  |"));
+    add(cp("N пп| Шифр ед. расц. | Наименование работы                                         | Ед. изм.   |Кол-во   |  Стоимость ед.  | Стоим.Экспл.маш |          Общая стоим.                 |"));
+    add(cp("    |                |                                                             |            |         | Прямая | З/пл   | Прямая |  З/пл. | Всего    |З/пл.    |Э/маш    |З/пмаш  |"));
     add(rule);
-    add(QStringLiteral("  1 |        2       |                              3                              |      4     |    5    |    6   |    7   |    8   |    9   |   10     |   11    |    12   |   13   |"));
+    add(cp("  1 |        2       |                              3                              |      4     |    5    |    6   |    7   |    8   |    9   |   10     |   11    |    12   |   13   |"));
     add(rule);
 }
 
 QString TextReportRun::file() { return QStringLiteral("TEXTREP"); }
 
-bool TextReportRun::write() const
-{
-    // the record's width; the widest line has 183 characters
-    return writeExportFile(file(), LineCodePage::Cp866, lines_, 200);
-}
+bool TextReportRun::write() const { return writeExportFile(file(), text_); }
 
-void TextReportRun::add(const QString& line) { lines_.push_back(codepage::toCp1251(line)); }
+void TextReportRun::add(std::string_view line) { text_.addLine(line); }
 
 void TextReportRun::addSums(Sums& into, const Sums& values)
 {
-    working_.set(into.total, into.total + values.total);
-    working_.set(into.wages, into.wages + values.wages);
-    working_.set(into.machines, into.machines + values.machines);
-    working_.set(into.machWages, into.machWages + values.machWages);
+    working_.add(into.total, values.total * 100);
+    working_.add(into.wages, values.wages * 100);
+    working_.add(into.machines, values.machines * 100);
+    working_.add(into.machWages, values.machWages * 100);
 }
 
 void TextReportRun::sectionHeading(const GroupsWksRecord& section)
 {
-    add(QString());
-    add(blanks(11) + QStringLiteral("Раздел") + blanks(2) + num(Decimal(int(section.NUMINSMETA)), "n_4") + blanks(4) +
+    add("");
+    add(blanks(11) + cp("Раздел") + blanks(2) + num(Decimal(int(section.NUMINSMETA)), "n_4") + blanks(4) +
         field(section.NAME.bytes()));
 }
 
@@ -149,41 +195,77 @@ void TextReportRun::workLine(const WrksInSmtRecord& w)
         actLine(w);
 }
 
+// The lines of a work line are made in place: they are most of the report.
 void TextReportRun::estimateLine(const WrksInSmtRecord& w)
 {
-    const QString d = dlm();
-    const QString name = field(w.NAME.bytes());
-    add(num(Decimal(lineNo_), "N_3") + d + field(w.NRAS.bytes()).left(16) + d + name.left(60) + d +
-        field(w.EDIZM.bytes()).left(15) + d + num(w.CHELCH.value(), "n-8.2") + d + num(w.CENA_OB.value(), "n-8.2") + d +
-        num(w.CENA_TZ.value(), "n-8.2") + d + num(w.EKSPLM.value(), "n-8.2") + d + num(w.ZARPLM.value(), "n-8.2") + d +
-        num(w.KCHELCHM.value(), "n-10.2") + d + num(w.VOZVRAT.value(), "n-9.2") + d + num(w.ITEXPMASH.value(), "n-9.2") +
-        d + num(w.ITZARPMASH.value(), "n-8.2") + d);
-    for (const QString& piece : namePieces(name, 3))
-        add(blanks(3) + d + blanks(16) + d + padded(piece, 60) + d);
-    addSums(section_, {w.KCHELCHM.value(), w.VOZVRAT.value(), w.ITEXPMASH.value(), w.ITZARPMASH.value()});
+    const std::string d = dlm();
+    name_.clear();
+    appendField(name_, w.NAME.bytes());
+    std::string& line = text_.line();
+    lineNumberFormat().append(line, lineNo_, 0);
+    line += d;
+    appendField(line, w.NRAS.bytes(), 16);
+    line += d;
+    line += std::string_view(name_).substr(0, 60);
+    line += d;
+    appendField(line, w.EDIZM.bytes(), 15);
+    line += d;
+    const std::pair<int, std::int64_t> values[] = {
+        {8, w.CHELCH.scaled()},     {8, w.CENA_OB.scaled()},   {8, w.CENA_TZ.scaled()},  {8, w.EKSPLM.scaled()},
+        {8, w.ZARPLM.scaled()},     {10, w.KCHELCHM.scaled()}, {9, w.VOZVRAT.scaled()},  {9, w.ITEXPMASH.scaled()},
+        {8, w.ITZARPMASH.scaled()},
+    };
+    for (const auto& [width, hundredths] : values) {
+        valueFormat(width).append(line, hundredths, 2);
+        line += d;
+    }
+    text_.endLine();
+    for (const std::string_view piece : namePieces(name_, 3)) {
+        line += blanks(3) + d + blanks(16) + d;
+        appendPadded(line, piece, 60);
+        line += d;
+        text_.endLine();
+    }
+    addSums(section_, {w.KCHELCHM.scaled(), w.VOZVRAT.scaled(), w.ITEXPMASH.scaled(), w.ITZARPMASH.scaled()});
 }
 
 void TextReportRun::actLine(const WrksInSmtRecord& w)
 {
-    // an act quantity of 0.0001 or less is not done work
-    if (!(w.ONAKT.value() > Decimal::fromScaled(1, 4))) return;
-    const LineAmounts act = actAmounts(w);
-    const QString name = field(w.NAME.bytes());
-    add(num(Decimal(lineNo_), "N_3") + blanks(1) + padded(field(w.NRAS.bytes()), 15) + name.left(60) + blanks(1) +
-        padded(field(w.EDIZM.bytes()), 16) + num(w.ONAKT.value(), "n-10.2") + num(w.CENA_OB.value(), "n-9.2") +
-        num(w.CENA_TZ.value(), "n-9.2") + num(w.EKSPLM.value(), "n-9.2") + num(w.ZARPLM.value(), "n-9.2") +
-        num(act.total, "n-11.2") + num(act.wages, "n-10.2") + num(act.machines, "n-10.2") +
-        num(act.machinistWages, "n-9.2"));
-    for (const QString& piece : namePieces(name, 2)) add(blanks(19) + padded(piece, 60) + blanks(1));
-    addSums(section_, {act.total, act.wages, act.machines, act.machinistWages});
+    // an act quantity of 0.0001 or less is not done work: in hundredths, none above 0
+    if (w.ONAKT.scaled() <= 0) return;
+    const Sums act{actHundredths(w.ONAKT, w.CENA_OB), actHundredths(w.ONAKT, w.CENA_TZ),
+                   actHundredths(w.ONAKT, w.EKSPLM), actHundredths(w.ONAKT, w.ZARPLM)};
+    name_.clear();
+    appendField(name_, w.NAME.bytes());
+    std::string& line = text_.line();
+    lineNumberFormat().append(line, lineNo_, 0);
+    line += ' ';
+    appendPadded(line, field(w.NRAS.bytes()), 15);
+    line += std::string_view(name_).substr(0, 60);
+    line += ' ';
+    appendPadded(line, field(w.EDIZM.bytes()), 16);
+    const std::pair<int, std::int64_t> values[] = {
+        {10, w.ONAKT.scaled()}, {9, w.CENA_OB.scaled()}, {9, w.CENA_TZ.scaled()}, {9, w.EKSPLM.scaled()},
+        {9, w.ZARPLM.scaled()}, {11, act.total},         {10, act.wages},         {10, act.machines},
+        {9, act.machWages},
+    };
+    for (const auto& [width, hundredths] : values) valueFormat(width).append(line, hundredths, 2);
+    text_.endLine();
+    for (const std::string_view piece : namePieces(name_, 2)) {
+        line += blanks(19);
+        appendPadded(line, piece, 60);
+        line += ' ';
+        text_.endLine();
+    }
+    addSums(section_, act);
 }
 
 void TextReportRun::endSection()
 {
-    QString line = blanks(5) + dlms(2) + QStringLiteral(" Итого по разделу ") + num(Decimal(sectionNumber_), "n_4") +
-                   blanks(99) + dlms(7);
-    for (const Decimal& sum : {section_.total, section_.wages, section_.machines, section_.machWages})
-        line += num(sum, "N11.2") + dlm();
+    std::string line = blanks(5) + dlms(2) + cp(" Итого по разделу ") + num(Decimal(sectionNumber_), "n_4") +
+                       blanks(99) + dlms(7);
+    for (const std::int64_t sum : {section_.total, section_.wages, section_.machines, section_.machWages})
+        line += num(ofHundredths(sum), "N11.2") + dlm();
     add(line);
     addSums(totals_, section_);
 }
@@ -191,11 +273,16 @@ void TextReportRun::endSection()
 void TextReportRun::totalsBlock()
 {
     const HeadersRecord& h = header_;
-    const QString d = dlm();
-    Sums& t = totals_;
-    add(QString(182, QLatin1Char('-')));
-    add(blanks(11) + dlms(2) + padded(mode_ == TotalsMode::Estimate ? "Итого прямые затраты по смете" : "Итого прямые затраты", 114) + dlms(7) + num(t.total, "N11.2") + d +
-        num(t.wages, "N11.2") + d + num(t.machines, "N11.2") + d + num(t.machWages, "N12.2") + d);
+    const std::string d = dlm();
+    struct {
+        Decimal total, wages, machines, machWages;
+    } t{ofHundredths(totals_.total), ofHundredths(totals_.wages), ofHundredths(totals_.machines),
+        ofHundredths(totals_.machWages)};
+    add(std::string(182, '-'));
+    add(blanks(11) + dlms(2) +
+        padded(mode_ == TotalsMode::Estimate ? "Итого прямые затраты по смете" : "Итого прямые затраты", 114) +
+        dlms(7) + num(t.total, "N11.2") + d + num(t.wages, "N11.2") + d + num(t.machines, "N11.2") + d +
+        num(t.machWages, "N12.2") + d);
     Decimal wageBase = t.wages, machinistBase = t.machWages;
 
     // cramped conditions, at the coefficient's stored places
@@ -205,8 +292,8 @@ void TextReportRun::totalsBlock()
         working_.set(wages, t.wages * k);
         working_.set(machines, t.machines * k);
         working_.set(machWages, t.machWages * k);
-        const QString p = percent(k);
-        auto cramped = [&](const char* label) { return endingAt(padded(label, 40), p, 3) + QStringLiteral("%") + d; };
+        const std::string p = percent(k);
+        auto cramped = [&](const char* label) { return endingAt(padded(label, 40), p, 3) + "%" + d; };
         add(blanks(11) + dlms(2) + cramped("   Стесненность от рабочей силы") + blanks(81) + d + num(wages, "N17.2") + d);
         add(blanks(11) + dlms(2) + cramped("   Стесненность от эксплуатации машин") + blanks(92) + dlms(2) +
             num(machines, "N17.2"));
@@ -224,13 +311,12 @@ void TextReportRun::totalsBlock()
     }
 
     // market prices
-    add(blanks(11) + dlms(2) + QStringLiteral("Рыночное удорожание работ"));
+    add(blanks(11) + dlms(2) + cp("Рыночное удорожание работ"));
     const Decimal threshold = *Decimal::parse("0.001");
     auto indexed = [&](const Decimal& base, const Decimal& index, const char* caption) {
         Decimal part;
         working_.set(part, index > threshold ? base * index : base);
-        if (index > threshold)
-            add(amountLine(QString::fromUtf8(caption) + num(index, "N12.2") + blanks(60), part));
+        if (index > threshold) add(amountLine(cp(caption) + num(index, "N12.2") + blanks(60), part));
         return part;
     };
     const Decimal wagePart = indexed(t.wages, h.KIND_TZ.value(), "а) Зарплата           с К= ");
@@ -247,9 +333,8 @@ void TextReportRun::totalsBlock()
     if (rate >= *Decimal::parse("0.0001")) {
         const Decimal f = h.KIND_TZ.value().isZero() ? Decimal(1) : h.KIND_TZ.value();
         working_.set(t.total, (wageBase + machinistBase) * f * rate);
-        add(amountLine(QStringLiteral(" Накладные расходы (") + num(wageBase, "N9.2") + QStringLiteral("+") +
-                           num(machinistBase, "N9.2") + QStringLiteral("*") + num(f, "N9.2") + QStringLiteral("*") +
-                           num(rate, "N12.2") + blanks(37),
+        add(amountLine(cp(" Накладные расходы (") + num(wageBase, "N9.2") + "+" + num(machinistBase, "N9.2") + "*" +
+                           num(f, "N9.2") + "*" + num(rate, "N12.2") + blanks(37),
                        t.total));
         working_.set(running, running + t.total);
         add(amountLine(padded("ИТОГО", 99), running));
@@ -271,7 +356,7 @@ void TextReportRun::totalsBlock()
     Decimal vat;
     if (vatRate > threshold) {
         working_.set(vat, running * vatRate);
-        add(amountLine(endingAt(QStringLiteral("НДС "), percent(vatRate), 4) + QStringLiteral("%") + blanks(90), vat));
+        add(amountLine(endingAt(cp("НДС "), percent(vatRate), 4) + "%" + blanks(90), vat));
     }
     working_.set(running, running + vat);
     add(amountLine(padded("ВСЕГО", 99), running));

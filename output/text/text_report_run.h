@@ -1,9 +1,10 @@
 #pragma once
-// One run of a text report, of the estimate or of its act: its lines (windows-1251) and its
-// totals. The state belongs to the run, and only one text report runs at a time: a second one
+// One run of a text report, of the estimate or of its act: its lines (in the DOS code page) and
+// its totals. The state belongs to the run, and only one text report runs at a time: a second one
 // would otherwise reset the first's totals and write into the same file.
 
 #include "data/files/headers.h"
+#include "output/exports/export_file.h"
 #include "output/totals/totals_chain.h"
 #include "output/totals/working_value.h"
 
@@ -11,7 +12,7 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 struct GroupsWksRecord;
 struct WrksInSmtRecord;
@@ -40,10 +41,11 @@ public:
     static QString file();
 
 private:
+    // in hundredths
     struct Sums {
-        Decimal total, wages, machines, machWages;
+        std::int64_t total = 0, wages = 0, machines = 0, machWages = 0;
     };
-    void add(const QString& line);
+    void add(std::string_view line);
     void addSums(Sums& into, const Sums& values);
     void estimateLine(const WrksInSmtRecord& work);
     void actLine(const WrksInSmtRecord& work);
@@ -51,7 +53,9 @@ private:
     std::int32_t estimate_;
     TotalsMode mode_;
     HeadersRecord header_;  // as it was when the run began
-    std::vector<std::string> lines_;
+    // the record's width; the widest line has 183 characters
+    ExportText text_{LineCodePage::Cp866, 200};
+    std::string name_;  // the work name of the line being made
     bool overflow_ = false;
     Working working_{overflow_};
     Sums totals_;

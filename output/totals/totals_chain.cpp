@@ -36,27 +36,18 @@ QString num(const Decimal& v, const char* picture) { return Format(v, QString::f
 
 void TotalsSums::add(TotalsMode mode, const WrksInSmtRecord& line)
 {
-    constexpr std::int64_t kLimit = 1'000'000'000'000'000;  // 10^15 hundredths: DECIMAL(15,2)
+    // an addend has at most 4 places: a stored amount, or the act quantity times a unit value
     std::int64_t addends[4];
     if (mode == TotalsMode::Estimate) {
         const DecimalField<11, 2>* amounts[] = {&line.KCHELCHM, &line.VOZVRAT, &line.ITEXPMASH, &line.ITZARPMASH};
-        for (int i = 0; i < 4; ++i) addends[i] = amounts[i]->scaled();
+        for (int i = 0; i < 4; ++i) addends[i] = amounts[i]->scaled() * 100;
     } else {
-        // the act quantity times a unit value has 4 places; the new sum is rounded to 2
         const DecimalField<7, 2>* units[] = {&line.CENA_OB, &line.CENA_TZ, &line.EKSPLM, &line.ZARPLM};
-        for (int i = 0; i < 4; ++i) {
-            const std::int64_t tenThousandths = scaled_[i] * 100 + line.ONAKT.scaled() * units[i]->scaled();
-            const std::int64_t half = tenThousandths < 0 ? -50 : 50;
-            addends[i] = (tenThousandths + half) / 100 - scaled_[i];
-        }
+        for (int i = 0; i < 4; ++i) addends[i] = line.ONAKT.scaled() * units[i]->scaled();
     }
-    for (int i = 0; i < 4; ++i) {
-        scaled_[i] += addends[i];
-        if (scaled_[i] >= kLimit || scaled_[i] <= -kLimit) {
-            overflow_ = true;
-            scaled_[i] = 0;  // never kept wrapped; the chain is refused anyway
-        }
-    }
+    // a sum that does not fit is 0: never kept wrapped, and the chain is refused anyway
+    for (int i = 0; i < 4; ++i)
+        if (!working_detail::addScaled(scaled_[i], addends[i])) overflow_ = true;
 }
 
 TotalsResult chainTotals(const TotalsSums& sums, const HeadersRecord& h)

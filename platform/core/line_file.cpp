@@ -55,6 +55,21 @@ const Recoding& dosToWindows()
 
 }  // namespace
 
+void appendFileLine(std::string& out, LineCodePage codePage, std::string_view cp1251, std::size_t width)
+{
+    const std::string_view text = fixed_string_detail::clip(cp1251.substr(0, width));
+    if (codePage == LineCodePage::Cp866) {
+        const Recoding& recode = windowsToDos();
+        const std::size_t start = out.size();
+        out.resize(start + text.size());
+        std::transform(text.begin(), text.end(), out.begin() + std::ptrdiff_t(start),
+                       [&](char c) { return recode[static_cast<unsigned char>(c)]; });
+    } else {
+        out += text;
+    }
+    out += "\r\n";
+}
+
 LineFileWriter::~LineFileWriter() { close(); }
 
 bool LineFileWriter::open(const QString& path, LineCodePage codePage, bool append)
@@ -71,30 +86,34 @@ bool LineFileWriter::open(const QString& path, LineCodePage codePage, bool appen
 bool LineFileWriter::writeLine(std::string_view cp1251, std::size_t width)
 {
     if (fd_ < 0) return fail(EBADF);
-    const std::string_view text = fixed_string_detail::clip(cp1251.substr(0, width));
-    if (codePage_ == LineCodePage::Cp866) {
-        const Recoding& recode = windowsToDos();
-        for (char c : text) buffer_ += recode[static_cast<unsigned char>(c)];
-    } else {
-        buffer_ += text;
-    }
-    buffer_ += "\r\n";
+    appendFileLine(buffer_, codePage_, cp1251, width);
     return buffer_.size() < kBufferSize || flush();
+}
+
+bool LineFileWriter::writeLines(std::string_view lines)
+{
+    if (fd_ < 0) return fail(EBADF);
+    return flush() && writeAll(lines);
 }
 
 bool LineFileWriter::flush()
 {
+    const bool ok = writeAll(buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+bool LineFileWriter::writeAll(std::string_view bytes)
+{
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            buffer_.clear();
             return fail(errno);
         }
         done += std::size_t(n);
     }
-    buffer_.clear();
     return true;
 }
 

@@ -17,6 +17,10 @@
 
 enum class LineCodePage { Cp1251, Cp866, Utf8 };
 
+// A line as the writer writes it, appended to `out`: cut to `width`, without trailing blanks, in
+// the code page, CR LF after it.
+void appendFileLine(std::string& out, LineCodePage codePage, std::string_view cp1251, std::size_t width);
+
 class LineFileWriter {
 public:
     LineFileWriter() = default;
@@ -28,6 +32,8 @@ public:
     bool open(const QString& path, LineCodePage codePage, bool append = false);
     // A failed write may show only at a later line or at close, as the lines are buffered.
     bool writeLine(std::string_view cp1251, std::size_t width);
+    // Lines appendFileLine has made, in the file's code page.
+    bool writeLines(std::string_view lines);
     bool close();
     bool isOpen() const { return fd_ >= 0; }
     // errno of the last failure
@@ -35,6 +41,7 @@ public:
 
 private:
     bool flush();
+    bool writeAll(std::string_view bytes);
     bool fail(int error);
 
     int fd_ = -1;

@@ -1,5 +1,6 @@
 #include "platform/core/picture.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/picture_date.h"
 #include "platform/core/picture_number.h"
 #include "platform/core/picture_pattern.h"
@@ -140,4 +141,26 @@ bool FitsPicture(const Decimal& value, QStringView picture)
     std::optional<Picture> p = parsePicture(picture);
     auto* number = p ? std::get_if<NumberPicture>(&*p) : nullptr;
     return !number || fitsNumberPicture(*number, value);
+}
+
+PictureFormat::PictureFormat(QStringView picture) : picture_(picture.toString())
+{
+    if (std::optional<Picture> p = parsePicture(picture))
+        if (auto* number = std::get_if<NumberPicture>(&*p)) number_ = *number;
+}
+
+void PictureFormat::append(std::string& out, const Decimal& value) const
+{
+    if (number_)
+        appendNumber(out, *number_, value);
+    else
+        out += codepage::toCp1251(Format(value, picture_));
+}
+
+void PictureFormat::append(std::string& out, std::int64_t scaled, int places) const
+{
+    if (number_)
+        appendNumber(out, *number_, scaled, places);
+    else
+        append(out, Decimal::fromScaled(scaled, places));
 }

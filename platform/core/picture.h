@@ -8,9 +8,13 @@
 // Formatting a value with a malformed or unknown picture gives the value as plain text.
 
 #include "platform/core/decimal.h"
+#include "platform/core/picture_number.h"
 
 #include <QString>
 #include <QStringView>
+
+#include <optional>
+#include <string>
 
 // Number, date (the value is a day number) and pattern pictures; a string picture shows
 // the value's plain text.
@@ -41,3 +45,31 @@ QString EditText(const Decimal& value, QStringView picture);
 // The value as a number picture shows it (rounded to its places) fits in the picture's width;
 // true for other pictures.
 bool FitsPicture(const Decimal& value, QStringView picture);
+
+// A picture read once for the many values of a report or an export: each value appended to a
+// windows-1251 text as Format shows it. A number picture formats a stored field from its scaled
+// value, without a Decimal, where it fits 64 bits.
+class PictureFormat {
+public:
+    explicit PictureFormat(QStringView picture);
+
+    void append(std::string& out, const Decimal& value) const;
+    // The value scaled / 10^places.
+    void append(std::string& out, std::int64_t scaled, int places) const;
+    template <int P, int S>
+    void append(std::string& out, const DecimalField<P, S>& field) const
+    {
+        append(out, field.scaled(), S);
+    }
+    // The same as a text of its own.
+    std::string operator()(const Decimal& value) const
+    {
+        std::string text;
+        append(text, value);
+        return text;
+    }
+
+private:
+    QString picture_;
+    std::optional<picture_detail::NumberPicture> number_;
+};

@@ -64,11 +64,20 @@ std::optional<QString> formatNumberFit(const NumberPicture& picture, const Decim
 {
     const std::optional<std::int64_t> scaled = value.scaledRoundedFit(picture.places);
     if (!scaled) return std::nullopt;
-    if (*scaled == 0 && picture.blankWhenZero) return QString(picture.width, u' ');
+    std::string text;
+    appendRoundedNumber(text, picture, *scaled);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
-    const bool negative = *scaled < 0;
+void appendRoundedNumber(std::string& out, const NumberPicture& picture, std::int64_t scaled)
+{
+    if (scaled == 0 && picture.blankWhenZero) {
+        out.append(std::size_t(picture.width), ' ');
+        return;
+    }
+    const bool negative = scaled < 0;
     char digits[20];
-    const int count = decimal_detail::digitsOf(negative ? 0 - std::uint64_t(*scaled) : std::uint64_t(*scaled), digits);
+    const int count = decimal_detail::digitsOf(negative ? 0 - std::uint64_t(scaled) : std::uint64_t(scaled), digits);
     // at least one integer digit: zeros in front of a short fraction
     const int integerCount = std::max(count - picture.places, 1);
     const int leadingZeros = integerCount + picture.places - count;
@@ -77,22 +86,53 @@ std::optional<QString> formatNumberFit(const NumberPicture& picture, const Decim
     const int signSize = negative ? 1 : 0;
     const int padding = std::max(picture.width - signSize - textSize, 0);
 
-    QString out(padding + signSize + textSize, Qt::Uninitialized);
-    QChar* at = out.data();
-    if (negative && picture.fill == u'0') *at++ = u'-';
-    for (int i = 0; i < padding; ++i) *at++ = picture.fill;
-    if (negative && picture.fill != u'0') *at++ = u'-';
-    const QChar groupSep = groupSeparator(picture);
-    auto digitAt = [&](int i) { return QChar(i < leadingZeros ? u'0' : char16_t(digits[i - leadingZeros])); };
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(padding + signSize + textSize));
+    char* at = out.data() + start;
+    const char fill = char(picture.fill.unicode());
+    if (negative && fill == '0') *at++ = '-';
+    at = std::fill_n(at, padding, fill);
+    if (negative && fill != '0') *at++ = '-';
+    const char groupSep = char(groupSeparator(picture).unicode());
+    auto digitAt = [&](int i) { return i < leadingZeros ? '0' : digits[i - leadingZeros]; };
     for (int i = 0; i < integerCount; ++i) {
         if (separators > 0 && i > 0 && (integerCount - i) % 3 == 0) *at++ = groupSep;
         *at++ = digitAt(i);
     }
     if (picture.places > 0) {
-        *at++ = picture.decimalSeparator;
+        *at++ = char(picture.decimalSeparator.unicode());
         for (int i = integerCount; i < integerCount + picture.places; ++i) *at++ = digitAt(i);
     }
-    return out;
+}
+
+void appendNumber(std::string& out, const NumberPicture& picture, const Decimal& value)
+{
+    if (const std::optional<std::int64_t> scaled = value.scaledRoundedFit(picture.places)) {
+        appendRoundedNumber(out, picture, *scaled);
+        return;
+    }
+    out += formatNumberExact(picture, value).toStdString();
+}
+
+void appendNumber(std::string& out, const NumberPicture& picture, std::int64_t scaled, int places)
+{
+    if (places >= 0 && places <= 18) {
+        if (picture.places < places) {
+            // half away from zero; the magnitude and half the divisor stay below 2^64
+            const std::uint64_t divisor = decimal_detail::pow10u(places - picture.places);
+            const std::uint64_t magnitude = scaled < 0 ? 0 - std::uint64_t(scaled) : std::uint64_t(scaled);
+            const auto rounded = std::int64_t((magnitude + divisor / 2) / divisor);
+            appendRoundedNumber(out, picture, scaled < 0 ? -rounded : rounded);
+            return;
+        }
+        std::int64_t widened;
+        if (picture.places - places <= 18 &&
+            !__builtin_mul_overflow(scaled, std::int64_t(decimal_detail::pow10u(picture.places - places)), &widened)) {
+            appendRoundedNumber(out, picture, widened);
+            return;
+        }
+    }
+    appendNumber(out, picture, Decimal::fromScaled(scaled, places));
 }
 
 QString formatNumberExact(const NumberPicture& picture, const Decimal& value)

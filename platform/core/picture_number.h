@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace picture_detail {
 
@@ -26,6 +28,12 @@ QString formatNumber(const NumberPicture& picture, const Decimal& value);
 // The two paths alone: the 64-bit one gives nothing for a value that does not fit.
 std::optional<QString> formatNumberFit(const NumberPicture& picture, const Decimal& value);
 QString formatNumberExact(const NumberPicture& picture, const Decimal& value);
+// The text formatNumber gives (ASCII), appended to `out`: of a value, of the value scaled /
+// 10^places, or of one already rounded to the picture's places (scaled by 10^places). The
+// first two take the 64-bit path where the value fits, with no Decimal for a scaled one.
+void appendNumber(std::string& out, const NumberPicture& picture, const Decimal& value);
+void appendNumber(std::string& out, const NumberPicture& picture, std::int64_t scaled, int places);
+void appendRoundedNumber(std::string& out, const NumberPicture& picture, std::int64_t scaled);
 std::optional<Decimal> deformatNumber(const NumberPicture& picture, QStringView text);
 
 // A number as the user types it into an entry: an optional leading minus and digits, with one

@@ -214,7 +214,9 @@ TEST_F(PrintToTextFileTest, LongNamesContinueUnderThemPieceByPieceAndControlChar
                      {1, a + p2 + p3 + u("г"), "1", "1", "0", "0", "0"},
                      {1, a + p2 + p3 + QString(40, u'г'), "1", "1", "0", "0", "0"},
                      {1, a + b(60) + u("ввв"), "1", "1", "0", "0", "0"},
-                     {1, u("Раз\tработка\r\nгрунта\x7f"), "1", "1", "0", "0", "0"}});
+                     {1, u("Раз\tработка\r\nгрунта\x7f"), "1", "1", "0", "0", "0"},
+                     // no-break blanks are blanks too
+                     {1, a + QString(60, QChar(0xA0)) + u("ввв"), "1", "1", "0", "0", "0"}});
     print("|");
     auto piece = [](const QString& text) { return b(3) + u("|") + b(16) + u("|") + text.leftJustified(60) + u("|"); };
     std::vector<QString> names;
@@ -231,6 +233,7 @@ TEST_F(PrintToTextFileTest, LongNamesContinueUnderThemPieceByPieceAndControlChar
         // a blank piece 2 does not hide the pieces after it
         u("  7") + a + w, b(3) + pad("ввв", 60) + w,
         u("  8") + pad("Раз работка  грунта ", 60) + w,
+        u("  9") + a + w, b(3) + pad("ввв", 60) + w,
     };
     EXPECT_EQ(names, expected);
     const std::vector<QString> all = fileLines();

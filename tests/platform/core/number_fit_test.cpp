@@ -1,6 +1,7 @@
 // The 64-bit paths of the decimals and of the number pictures give exactly what the
 // big-number paths give, over a large random table and at the edges of every width.
 
+#include "platform/core/codepage.h"
 #include "platform/core/decimal.h"
 #include "platform/core/picture.h"
 #include "platform/core/picture_number.h"
@@ -149,4 +150,39 @@ TEST(NumberFit, ScaledValuesAndTextsAsTheExactPath)
         ASSERT_EQ(fast.rational().get_den(), exact.rational().get_den());
         ASSERT_EQ(fast.toFixedString(places), exact.toFixedString(places));
     }
+}
+
+// A scaled value appended to a byte text is what Format shows of its Decimal, rounding to
+// fewer places, widening to more and past 64 bits included.
+TEST(NumberFit, ScaledValuesAppendAsFormatShowsThem)
+{
+    std::mt19937_64 random(11);
+    std::vector<std::pair<std::int64_t, int>> values;
+    for (int i = 0; i < 5000; ++i) values.emplace_back(std::int64_t(random()) >> (random() % 64), int(random() % 8));
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t edge : {most, -most, most - 1, std::numeric_limits<std::int64_t>::min(), std::int64_t(0),
+                              std::int64_t(5), std::int64_t(-5), std::int64_t(-49), std::int64_t(150)})
+        for (int places : {0, 1, 2, 4, 18}) values.emplace_back(edge, places);
+    for (const char* text : kSystemPictures) {
+        const QString picture = QString::fromLatin1(text);
+        const PictureFormat format(picture);
+        for (const auto& [scaled, places] : values) {
+            const Decimal value = Decimal::fromScaled(scaled, places);
+            std::string appended = "x";
+            picture_detail::appendNumber(appended, parsed(text), scaled, places);
+            ASSERT_EQ(appended, "x" + Format(value, picture).toStdString()) << text << " " << scaled << " at " << places;
+            ASSERT_EQ(format(value), Format(value, picture).toStdString()) << text << " " << scaled << " at " << places;
+        }
+    }
+    // other pictures as Format shows them, in windows-1251
+    for (const char* text : {"D6", "s5", "N", "pСтр <<<#p"}) {
+        const QString picture = QString::fromUtf8(text);
+        for (const Decimal& v : {Decimal(76543), Decimal(-12), Decimal::fromScaled(12345, 2)})
+            EXPECT_EQ(PictureFormat(picture)(v), codepage::toCp1251(Format(v, picture))) << text;
+    }
+    DecimalField<7, 2> field;
+    field.setScaled(-123456);
+    std::string text;
+    PictureFormat(u"N_9`3B").append(text, field);
+    EXPECT_EQ(text, "-1234,560");
 }
