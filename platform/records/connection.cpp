@@ -63,8 +63,12 @@ Connection openConnection(const std::string& path, int flags, RecordError& error
 {
     sqlite3* raw = nullptr;
     // URI names, so that a related file can be attached read-only; a plain name (which never
-    // starts with "file:") stays the file's name
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI, nullptr);
+    // starts with "file:") stays the file's name. No mutex per connection: a connection is
+    // used by one OS thread only (the logical threads all run on the GUI thread, and an
+    // upgrade on a worker opens its own), and SQLite's serialised mode would lock one on every
+    // column read.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                   flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK) {
         error = errorOfSqlite(rc, path);
