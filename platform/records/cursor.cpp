@@ -18,7 +18,6 @@ Cursor::Cursor(RecordFile& file, int key)
       current_(file.layout().recordSize),
       row_(file.layout().recordSize)
 {
-    buildQueries();
 }
 
 void Cursor::buildQueries()
@@ -46,20 +45,21 @@ void Cursor::buildQueries()
                                       inKey, seen, limited}) +
                           order;
     }
+    queriesBuilt_ = true;
 }
 
 void Cursor::setRange(int leading, const void* record)
 {
     rangeLeading_ = leading;
     file_.layout().copy(range_.data(), record ? record : file_.buffer());
-    buildQueries();
+    queriesBuilt_ = false;
 }
 
 void Cursor::setCondition(Condition condition)
 {
     if (condition == condition_) return;
     condition_ = std::move(condition);
-    buildQueries();
+    queriesBuilt_ = false;
 }
 
 void Cursor::setColumns(std::vector<int> columns)
@@ -72,14 +72,14 @@ void Cursor::setColumns(std::vector<int> columns)
         columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     }
     columns_ = std::move(columns);
-    buildQueries();
+    queriesBuilt_ = false;
 }
 
 void Cursor::setSlicing(std::function<bool()> between)
 {
     const bool was = sliced();
     between_ = std::move(between);
-    if (sliced() != was) buildQueries();
+    if (sliced() != was) queriesBuilt_ = false;
 }
 
 void Cursor::standOn(Anchor anchor, Position pos, const void* record)
@@ -145,6 +145,7 @@ int Cursor::step(bool forward, int count, const Take& take)
 
 Cursor::Outcome Cursor::run(bool forward, Part part, int limit, int count, int& given, const Take& take)
 {
+    if (!queriesBuilt_) buildQueries();
     const Queries& q = queries_[forward];
     StatementUse s(file_.statement(part == Part::FromEnd ? q.fromEnd : part == Part::EqualKey ? q.equalKey : q.beyondKey));
     if (!s) return Outcome::Failed;

@@ -65,7 +65,8 @@ private:
     enum class Anchor { Start, End, Record };  // a position of 0 with Record: before the key values
     enum class Part { FromEnd, EqualKey, BeyondKey };
     enum class Outcome { Failed, Exhausted, More, Sliced };
-    // The query texts of one direction, rebuilt when the range changes.
+    // The query texts of one direction, built at the first read after the range, condition,
+    // fields or slicing changed (a cursor is usually set up in several steps).
     struct Queries {
         std::string fromEnd;    // from the start (forward) or the end (backward)
         std::string equalKey;   // the rest of the run of records with the key stood on
@@ -92,6 +93,7 @@ private:
     Anchor anchor_ = Anchor::Start;
     Position position_ = 0;
     Queries queries_[2];  // [forward]
+    bool queriesBuilt_ = false;
     std::vector<int> columns_;  // the fields read, in column order; empty: every field
     std::function<bool()> between_;
     bool abandoned_ = false;
