@@ -120,17 +120,7 @@ TEST_F(FoldedCopy, ServesContainsLiterallyByTheIndexOrTheCopyAlike)
     }
 }
 
-// The file as an earlier build wrote it: without the copy, its index or its triggers.
-void dropFoldedCopy()
-{
-    RawConnection raw("ITEMSOFT.TPS");
-    ASSERT_EQ(raw.exec("DROP TRIGGER folded_NAME_add; DROP TRIGGER folded_NAME_put; DROP TRIGGER folded_NAME_remove; "
-                       "DROP TABLE folded_NAME_trigrams; ALTER TABLE records DROP COLUMN folded_NAME; "
-                       "DELETE FROM tolvex_meta WHERE name = 'folded'"),
-              SQLITE_OK);
-}
-
-// An earlier build's file of numbered names.
+// An earlier build's file: numbered names without the copy, its index or its triggers.
 void makeEarlierBuildsFile(int records)
 {
     Item buffer;
@@ -146,7 +136,7 @@ void makeEarlierBuildsFile(int records)
     }),
               0);
     filled.close();
-    dropFoldedCopy();
+    ASSERT_EQ(RawConnection("ITEMSOFT.TPS").dropFoldedCopy("NAME"), SQLITE_OK);
 }
 
 enum class State { Earlier, Upgraded, Broken };
@@ -210,7 +200,7 @@ TEST_F(FoldedCopy, AReadOnlyFileOfAnEarlierBuildOpensAndFoldsItsTextsAsItSearche
         openNew(file);
         for (const char* name : kLiteralNames) add(file, item(name, 1, 1, name));
     }
-    dropFoldedCopy();
+    ASSERT_EQ(RawConnection("ITEMSOFT.TPS").dropFoldedCopy("NAME"), SQLITE_OK);
     ASSERT_EQ(::chmod("ITEMSOFT.TPS", 0444), 0);
     RecordFile file(foldedLayout(), &buffer_);
     ASSERT_EQ(file.open(OpenAccess::ReadOnly), 0) << file.lastError().text.toStdString();
