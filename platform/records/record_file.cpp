@@ -170,7 +170,7 @@ int RecordFile::open(OpenAccess access)
             return error_.code;
         }
     }
-    if (const int code = bringFoldedCopiesUpToDate(db.get())) return code;
+    if (const int code = bringFoldedCopiesUpToDate(db.get(), write || writable(path, st))) return code;
     db_ = db.release();
     readOnly_ = !write;
     {
@@ -183,10 +183,16 @@ int RecordFile::open(OpenAccess access)
     return 0;
 }
 
-int RecordFile::bringFoldedCopiesUpToDate(sqlite3* db)
+int RecordFile::bringFoldedCopiesUpToDate(sqlite3* db, bool mayWrite)
 {
     bool current = false;
     if (const int code = schema::foldedCopiesCurrent(db, layout_, current, error_); code || current) return code;
+    if (!mayWrite) {
+        auto unfolded = std::make_unique<Layout>(layout_);
+        for (Column& c : unfolded->columns) c.folded.clear();
+        unfolded_ = std::move(unfolded);
+        return 0;
+    }
     // Over a large file this takes seconds: made on a connection of its own beside the
     // program, while the opening thread waits without stopping the other windows.
     std::atomic<bool> done = false;
@@ -252,6 +258,7 @@ void RecordFile::close()
     sqlite3_close_v2(db_);
     db_ = nullptr;
     readOnly_ = false;
+    unfolded_.reset();
 }
 
 void RecordFile::forEachOpen(const std::function<void(RecordFile&)>& fn)

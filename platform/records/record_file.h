@@ -36,6 +36,10 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
 
     const Layout& layout() const { return layout_; }
+    // The layout that searches of the open file name (textCondition, containsCondition): the
+    // file's own, or for a read-only file without today's folded copies, which it cannot be
+    // given, the same without them, its texts folded as they are read.
+    const Layout& searchLayout() const { return unfolded_ ? *unfolded_ : layout_; }
     void* buffer() const { return buffer_; }
 
     // Opening. The file is the layout's disk name in the current directory.
@@ -131,14 +135,16 @@ private:
     struct Statement;
     struct Queries;
 
-    // A file written without the layout's folded copies gets them (schema::upgradeFoldedCopies).
-    int bringFoldedCopiesUpToDate(sqlite3* db);
+    // A file written without the layout's folded copies gets them (schema::upgradeFoldedCopies)
+    // when it may be written; otherwise its searches go without them.
+    int bringFoldedCopiesUpToDate(sqlite3* db, bool mayWrite);
 
     const Layout& layout_;
     std::unique_ptr<const Queries> queries_;
     void* buffer_;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
+    std::unique_ptr<const Layout> unfolded_;  // see searchLayout()
     Position position_ = 0;
     RecordError error_;
     std::map<std::string, std::unique_ptr<Statement>> statements_;

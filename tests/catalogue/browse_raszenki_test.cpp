@@ -7,6 +7,7 @@
 #include "platform/ui/windows/procedures.h"
 #include "tests/catalogue/catalogue_windows.h"
 #include "tests/support/program_settings.h"
+#include "tests/support/raw_sqlite.h"
 
 #include "platform/ui/browse/query_store.h"
 #include "platform/ui/threads/dialog_script.h"
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QLabel>
 #include <QTabWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -423,6 +426,34 @@ TEST_F(CatalogueQuery, ASavedQueryComesBackAsItWasAndAppliesFromThePopup)
                       list(window).view()->visualRect(list(window).model().index(0, 0)).center());
     settle();
     EXPECT_EQ(names(), (std::vector<QString>{u"Окраска 'Люкс' = шёлк"_s}));
+}
+
+// A read-only rates file of an earlier build, without the folded copy of the names: it opens
+// for reading, and the name filter and the query find the texts as literally as ever.
+TEST_F(CatalogueQuery, FiltersAReadOnlyFileOfAnEarlierBuildByItsNames)
+{
+    ASSERT_EQ(RawConnection("RASZENKI.TPS").dropFoldedCopy("NAME"), SQLITE_OK);
+    ASSERT_EQ(::chmod("RASZENKI.TPS", 0444), 0);
+    open();
+    tab(3);
+    const struct {
+        const char* text;
+        std::vector<QString> names;
+    } cases[] = {
+        {"клад", {u"Кладка стен из кирпича"_s, u"Разборка кладки"_s}},
+        {"10%", {u"Скидка 10%"_s}},
+        {"_", {u"Без шифра_итог"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        search(kName, QString::fromUtf8(c.text));
+        EXPECT_EQ(names(), c.names);
+    }
+    search(kName, {});
+    press(window, kQuery);
+    set(kNameRow, kContains, u"КИРП"_s);
+    click("ok");
+    EXPECT_EQ(names(), (std::vector<QString>{u"Кладка стен из кирпича"_s}));
 }
 
 // --- stored list formats

@@ -32,6 +32,15 @@ public:
 
     sqlite3* get() const { return db_; }
     int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+    // The file as a build before the folded copies wrote it: without the folded copy of the
+    // text column `name`, its trigram index or its triggers.
+    int dropFoldedCopy(const std::string& name)
+    {
+        const std::string folded = "folded_" + name;
+        return exec("DROP TRIGGER " + folded + "_add; DROP TRIGGER " + folded + "_put; DROP TRIGGER " + folded +
+                    "_remove; DROP TABLE " + folded + "_trigrams; ALTER TABLE records DROP COLUMN " + folded +
+                    "; DELETE FROM tolvex_meta WHERE name = 'folded'");
+    }
     // the first column of every row
     std::vector<std::string> column(const std::string& sql)
     {

@@ -11,7 +11,9 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
     clock.start();
     while (!done()) {
         if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents({}, 5);
+        // one pass, then the predicate again: a pass bounded by time instead runs on while
+        // events keep coming (a zero timer always has one) and stretches every wait to its bound
+        QCoreApplication::processEvents();
     }
     return true;
 }

@@ -90,6 +90,7 @@ bool BrowseBox::goOnAfterSlice()
 void* BrowseBox::buffer() const { return relations_->ME.buffer(); }
 records::RecordFile& BrowseBox::file() const { return relations_->ME.file(); }
 const records::Layout& BrowseBox::layout() const { return relations_->ME.layout(); }
+const records::Layout& BrowseBox::searchLayout() const { return file().searchLayout(); }
 
 // --- set-up
 

@@ -120,6 +120,8 @@ public:
     BrowseList& list() const { return *list_; }
     const std::vector<BrowseColumn>& columns() const { return columns_; }
     const records::Layout& layout() const;
+    // The layout the list's searches name (records::RecordFile::searchLayout).
+    const records::Layout& searchLayout() const;
 
     // --- WindowComponent
     Level TakeEvent(const Event& event) override;

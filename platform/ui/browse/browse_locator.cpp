@@ -72,7 +72,8 @@ void BrowseLocator::applyFilter()
     if (text_.isEmpty()) {
         order_->SetFilter(kLocatorFilterName, {});
     } else {
-        const records::Column& column = layout_.columns[std::size_t(layout_.columnAt(order_->field.offset))];
+        const records::Layout& searched = file_.searchLayout();
+        const records::Column& column = searched.columns[std::size_t(searched.columnAt(order_->field.offset))];
         order_->SetFilter(kLocatorFilterName, records::containsCondition(file_, column, text_.toStdString()));
     }
     moves_.refilter();

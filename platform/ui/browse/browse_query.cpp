@@ -22,7 +22,7 @@ void BrowseQuery::Apply(const Query& query)
 {
     current_ = query;
     // the window refuses numbers that do not read; a stored query with one is none
-    const QueryCondition c = ConditionOf(query, list_.columns(), list_.layout());
+    const QueryCondition c = ConditionOf(query, list_.columns(), list_.searchLayout());
     list_.SetFilter(kQueryFilterName, c.refused < 0 ? c.condition : records::Condition{});
     list_.ResetSort(true);
 }

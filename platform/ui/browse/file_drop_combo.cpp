@@ -2,13 +2,13 @@
 
 #include "platform/core/collation.h"
 #include "platform/records/cursor.h"
+#include "platform/ui/browse/record_list_model.h"
 #include "platform/ui/windows/control.h"
 #include "platform/ui/windows/window.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include <climits>
@@ -24,9 +24,7 @@ QComboBox* newFileDropCombo(const std::vector<BrowseColumn>& columns)
     // its width from its layout, not from measuring every record's text
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(20);
-    auto* model = new QStandardItemModel(0, int(columns.size()), combo);
-    for (int c = 0; c < int(columns.size()); ++c) model->setHorizontalHeaderItem(c, new QStandardItem(columns[std::size_t(c)].heading));
-    combo->setModel(model);
+    combo->setModel(new RecordListModel(columns, combo));
     auto* view = new QTableView;
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->verticalHeader()->hide();
@@ -43,7 +41,7 @@ FileDropCombo::FileDropCombo(WindowManager& manager, Control& combo, records::Re
       file_(file),
       key_(key),
       columns_(std::move(columns)),
-      model_(qobject_cast<QStandardItemModel*>(combo_->model())),
+      model_(qobject_cast<RecordListModel*>(combo_->model())),
       signals_(std::make_unique<QObject>())
 {
     QObject::connect(combo_, qOverload<int>(&QComboBox::activated), signals_.get(), [this](int row) { activated_ = row; });
@@ -62,28 +60,23 @@ FileDropCombo::~FileDropCombo() = default;
 void FileDropCombo::Reload()
 {
     const QString text = combo_->currentText();
-    records_.clear();
+    std::vector<RecordListModel::Record> records;
     records::Cursor cursor(file_, key_);
     cursor.toStart();
     const std::size_t size = file_.layout().recordSize;
     if (cursor.read(true, INT_MAX, [&](records::Position, const void* r) {
             const auto* bytes = static_cast<const unsigned char*>(r);
-            records_.emplace_back(bytes, bytes + size);
+            records.emplace_back(bytes, bytes + size);
         }) < 0)
-        records_.clear();
-    fill();
+        records.clear();
+    fill(std::move(records));
     combo_->setEditText(text);
 }
 
-void FileDropCombo::fill()
+void FileDropCombo::fill(std::vector<std::vector<unsigned char>> records)
 {
     const QSignalBlocker quiet(combo_);
-    model_->removeRows(0, model_->rowCount());
-    for (const auto& record : records_) {
-        QList<QStandardItem*> cells;
-        for (const BrowseColumn& c : columns_) cells << new QStandardItem(c.textOf(record.data()));
-        model_->appendRow(cells);
-    }
+    model_->setRecords(std::move(records));
     selected_ = -1;
     combo_->setCurrentIndex(-1);
     if (auto* view = qobject_cast<QTableView*>(combo_->view())) {
@@ -91,6 +84,9 @@ void FileDropCombo::fill()
         for (int c = 0; c < int(columns_.size()); ++c) view->setColumnWidth(c, w.duX(columns_[std::size_t(c)].widthDu));
     }
 }
+
+int FileDropCombo::Rows() const { return model_->rowCount(); }
+const void* FileDropCombo::Record(int row) const { return model_->record(row).data(); }
 
 int FileDropCombo::rowOf(const std::function<bool(const void*)>& which) const
 {

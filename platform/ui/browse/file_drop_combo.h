@@ -18,11 +18,11 @@
 
 class QComboBox;
 class QObject;
-class QStandardItemModel;
 
 namespace ui {
 
 class Control;
+class RecordListModel;
 
 class FileDropCombo : public WindowComponent {
 public:
@@ -44,13 +44,13 @@ public:
     // nothing is chosen.
     void Show(const std::function<bool(const void* record)>& which);
     int Selected() const { return selected_; }
-    int Rows() const { return int(records_.size()); }
-    const void* Record(int row) const { return records_[std::size_t(row)].data(); }
+    int Rows() const;
+    const void* Record(int row) const;
 
     Level TakeEvent(const Event& event) override;
 
 private:
-    void fill();
+    void fill(std::vector<std::vector<unsigned char>> records);
     void choose(int row);
     void takeTyped(const QString& text);
     int rowOf(const std::function<bool(const void*)>& which) const;
@@ -60,8 +60,7 @@ private:
     records::RecordFile& file_;
     int key_;
     std::vector<BrowseColumn> columns_;
-    QStandardItemModel* model_;
-    std::vector<std::vector<unsigned char>> records_;
+    RecordListModel* model_;
     int selected_ = -1;
     int activated_ = -1;  // the entry the user chose from the list, until its Accepted is taken
     bool typed_ = false;  // the entry's text was typed and accepted

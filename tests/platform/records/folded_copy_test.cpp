@@ -7,6 +7,7 @@
 #include "tests/platform/records/test_records.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,23 +89,25 @@ TEST_F(FoldedCopy, FollowsEveryWriteWhateverItsPath)
     expectRight(probes);
 }
 
+// Names that "contains" must find literally, at positions 1 to 9, and texts with what they find.
+const char* const kLiteralNames[] = {"Скидка 10%", "Скидка 100", "Д'Арк", "a_b", "axb", "Ёлка", "Елка", "\"Люкс\"", "Люкс"};
+const struct {
+    const char* text;
+    bool indexed;  // three characters or more: the index serves it
+    std::vector<Position> positions;
+} kLiteralCases[] = {
+    {"10%", true, {1}}, {"'", false, {3}},        {"Д'А", true, {3}},    {"_", false, {4}},   {"a_b", true, {4}},
+    {"ёлк", true, {6}}, {"ЕЛК", true, {7}},       {"\"Л", false, {8}},   {"\"Люкс\"", true, {8}},
+    {"люкс", true, {8, 9}}, {"нет такого", true, {}},
+};
+
 TEST_F(FoldedCopy, ServesContainsLiterallyByTheIndexOrTheCopyAlike)
 {
     RecordFile file(foldedLayout(), &buffer_);
     openNew(file);
-    for (const char* name : {"Скидка 10%", "Скидка 100", "Д'Арк", "a_b", "axb", "Ёлка", "Елка", "\"Люкс\"", "Люкс"})
-        add(file, item(name, 1, 1, name));
+    for (const char* name : kLiteralNames) add(file, item(name, 1, 1, name));
     const Column& name = foldedLayout().columns[std::size_t(foldedLayout().columnIndex("NAME"))];
-    const struct {
-        const char* text;
-        bool indexed;  // three characters or more: the index serves it
-        std::vector<Position> positions;
-    } cases[] = {
-        {"10%", true, {1}}, {"'", false, {3}},        {"Д'А", true, {3}},    {"_", false, {4}},   {"a_b", true, {4}},
-        {"ёлк", true, {6}}, {"ЕЛК", true, {7}},       {"\"Л", false, {8}},   {"\"Люкс\"", true, {8}},
-        {"люкс", true, {8, 9}}, {"нет такого", true, {}},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kLiteralCases) {
         SCOPED_TRACE(c.text);
         const Condition served = containsCondition(file, name, c.text);
         EXPECT_EQ(served.bounded, c.indexed);
@@ -117,7 +120,7 @@ TEST_F(FoldedCopy, ServesContainsLiterallyByTheIndexOrTheCopyAlike)
     }
 }
 
-// An earlier build's file: the same records without the copy, its index or its triggers.
+// An earlier build's file: numbered names without the copy, its index or its triggers.
 void makeEarlierBuildsFile(int records)
 {
     Item buffer;
@@ -133,11 +136,7 @@ void makeEarlierBuildsFile(int records)
     }),
               0);
     filled.close();
-    RawConnection raw("ITEMSOFT.TPS");
-    ASSERT_EQ(raw.exec("DROP TRIGGER folded_NAME_add; DROP TRIGGER folded_NAME_put; DROP TRIGGER folded_NAME_remove; "
-                       "DROP TABLE folded_NAME_trigrams; ALTER TABLE records DROP COLUMN folded_NAME; "
-                       "DELETE FROM tolvex_meta WHERE name = 'folded'"),
-              SQLITE_OK);
+    ASSERT_EQ(RawConnection("ITEMSOFT.TPS").dropFoldedCopy("NAME"), SQLITE_OK);
 }
 
 enum class State { Earlier, Upgraded, Broken };
@@ -192,6 +191,33 @@ TEST_F(FoldedCopy, AFileOfAnEarlierBuildIsBroughtUpToDateOnOpeningWholeOrNotAtAl
     RecordFile file(foldedLayout(), &buffer_);
     ASSERT_EQ(file.open(OpenAccess::ReadOnly), 0) << file.lastError().text.toStdString();
     EXPECT_EQ(stateOfFile(kRecords), State::Upgraded);
+}
+
+TEST_F(FoldedCopy, AReadOnlyFileOfAnEarlierBuildOpensAndFoldsItsTextsAsItSearchesThem)
+{
+    {
+        RecordFile file(foldedLayout(), &buffer_);
+        openNew(file);
+        for (const char* name : kLiteralNames) add(file, item(name, 1, 1, name));
+    }
+    ASSERT_EQ(RawConnection("ITEMSOFT.TPS").dropFoldedCopy("NAME"), SQLITE_OK);
+    ASSERT_EQ(::chmod("ITEMSOFT.TPS", 0444), 0);
+    RecordFile file(foldedLayout(), &buffer_);
+    ASSERT_EQ(file.open(OpenAccess::ReadOnly), 0) << file.lastError().text.toStdString();
+    const Layout& searched = file.searchLayout();
+    const Column& name = searched.columns[std::size_t(searched.columnIndex("NAME"))];
+    for (const auto& c : kLiteralCases) {
+        SCOPED_TRACE(c.text);
+        std::vector<Position> got = found(file, containsCondition(file, name, c.text));
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.positions);
+    }
+    std::vector<Position> begun = found(file, textCondition(name, Comparison::BeginsWith, "скидка 10"));
+    std::sort(begun.begin(), begun.end());
+    EXPECT_EQ(begun, (std::vector<Position>{1, 2}));
+    file.close();
+    RawConnection raw("ITEMSOFT.TPS");
+    EXPECT_TRUE(raw.column("SELECT name FROM pragma_table_info('records') WHERE name = 'folded_NAME'").empty());
 }
 
 class Slicing : public FoldedCopy {
