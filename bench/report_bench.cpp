@@ -306,7 +306,7 @@ int main(int argc, char** argv)
             QImage image(shown, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter p(&image);
-            ui::report::paintPage(p, model->pages[0], 1000.0 * shown.height() / 8268.0);
+            ui::report::paintPage(p, *model, model->pages[0], 1000.0 * shown.height() / 8268.0);
         });
         figure(("preview until page 1 painted on " + size + " lines").c_str(), preview, previewFloor, 50);
         std::printf("  (%zu pages)\n", model->pages.size());
