@@ -3,7 +3,7 @@
 //   report_bench [folder]
 //
 // Sizes are the ones named here times TOLVEX_BENCH_SCALE (bench/scale.h); each figure names
-// its size.
+// its size and prints the goal for it (goalsFor).
 // - totals chain over an estimate of 10,000 lines read through the record layer, in estimate and
 //   in act mode, against the raw SQLite key-order read of the same lines in one statement plus
 //   the bare chain in memory;
@@ -16,6 +16,7 @@
 //   program), against its peak before the report runs.
 
 #include "bench/figures.h"
+#include "bench/peak_memory.h"
 #include "bench/scale.h"
 #include "data/error_reporter.h"
 #include "data/thread_data.h"
@@ -36,7 +37,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -63,6 +63,24 @@ Decimal d(const char* s) { return *Decimal::parse(s); }
 struct Sizes {
     int chain = 0, form = 0, longPreview = 0;
 };
+
+// The goals at these sizes, in ms and MB.
+struct Goals {
+    double chain, form, preview, memory;
+};
+Goals goalsFor(const Sizes& sizes)
+{
+    return {
+        // 100 ms on 100,000 lines and in proportion, but never below 50 ms
+        std::max(50.0, 100.0 * sizes.chain / 100000),
+        // 300 ms on 2,000 lines, in proportion
+        300.0 * sizes.form / 2000,
+        // page 1 shows at once however long the report
+        50,
+        // 100 MB for the preview of 20,000 lines, 150 MB for longer ones (200,000 lines)
+        sizes.longPreview > 20000 ? 150.0 : 100.0,
+    };
+}
 
 void fill(const Sizes& sizes)
 {
@@ -177,16 +195,6 @@ QSize previewUntilPainted(const ui::report::PageModel& pages)
     return shown;
 }
 
-// The process's peak resident size (VmHWM: unlike getrusage, it starts anew at exec).
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 void useThreadsOfTheirOwn()
 {
     ui::Scheduler::instance().setStateFactory([](int id) { return std::make_unique<ThreadData>(id); });
@@ -199,7 +207,7 @@ int memoryRun()
     auto thread = std::make_unique<ThreadData>(2);
     ThreadState::setCurrent(thread.get());
     Relate(FileId::WrksInSmt).Open();
-    const double before = peakMegabytes();
+    const double before = bench::peakMegabytes();
     // as the form runs: its pages previewed where it laid them out
     estimate_report::FormRun run(printSmetaForm(), 3);
     run.open();
@@ -209,7 +217,7 @@ int memoryRun()
     ThreadState::setCurrent(nullptr);
     useThreadsOfTheirOwn();
     previewUntilPainted(pages);
-    std::printf("%.1f %.1f\n", peakMegabytes(), before);
+    std::printf("%.1f %.1f\n", bench::peakMegabytes(), before);
     return 0;
 }
 
@@ -228,6 +236,7 @@ int main(int argc, char** argv)
     QTemporaryDir base(QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath()).filePath("report_bench-XXXXXX"));
     QDir::setCurrent(base.path());
     const Sizes sizes{bench::scaled(10000), bench::scaled(2000), bench::scaled(20000)};
+    const Goals goals = goalsFor(sizes);
     const std::string chainSize = bench::grouped(sizes.chain), formSize = bench::grouped(sizes.form),
                       longSize = bench::grouped(sizes.longPreview);
     auto thread = std::make_unique<ThreadData>(2);
@@ -269,7 +278,7 @@ int main(int argc, char** argv)
             }
             chainTotals(sums, DFL());
         });
-        figure(c.figure.c_str(), chain, chainFloor, 50);
+        figure(c.figure, chain, chainFloor, goals.chain);
     }
 
     // --- PrintSmeta and PrintAktGraph processed, laid out and written as PDF
@@ -288,7 +297,7 @@ int main(int argc, char** argv)
                 ui::report::writePdf(pages, QStringLiteral("smeta.pdf"));
             },
             3);
-        figure((std::string(name) + " to PDF on " + formSize + " lines").c_str(), form, formFloor, 300);
+        figure(std::string(name) + " to PDF on " + formSize + " lines", form, formFloor, goals.form);
         const double writing = msOf([&] { ui::report::writePdf(pages, QStringLiteral("smeta.pdf")); }, 3);
         std::printf("  (%zu pages; of it writing the PDF: %.1f ms)\n", pages.pages.size(), writing);
     }
@@ -306,9 +315,9 @@ int main(int argc, char** argv)
             QImage image(shown, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter p(&image);
-            ui::report::paintPage(p, model->pages[0], 1000.0 * shown.height() / 8268.0);
+            ui::report::paintPage(p, *model, model->pages[0], 1000.0 * shown.height() / 8268.0);
         });
-        figure(("preview until page 1 painted on " + size + " lines").c_str(), preview, previewFloor, 50);
+        figure("preview until page 1 painted on " + size + " lines", preview, previewFloor, goals.preview);
         std::printf("  (%zu pages)\n", model->pages.size());
     }
 
@@ -318,8 +327,7 @@ int main(int argc, char** argv)
     memory.waitForFinished(600000);
     double peak = 0, before = 0;
     std::sscanf(memory.readAllStandardOutput().constData(), "%lf %lf", &peak, &before);
-    std::printf("preview peak memory on %s lines: %.1f MB (floor %.1f MB, ratio %.2f; goal 100 MB)\n", longSize.c_str(),
-                peak, before, peak / before);
+    bench::memoryFigure("preview peak memory on " + longSize + " lines", peak, before, goals.memory);
     QDir::setCurrent(QDir::rootPath());
     return 0;
 }

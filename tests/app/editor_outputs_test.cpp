@@ -32,7 +32,7 @@ QString textOf(const PageModel& model)
 {
     QString all;
     for (const Page& p : model.pages)
-        for (const Item& i : p.items) all += i.text + '\n';
+        for (const Item& i : p.items) all += p.text(i) + '\n';
     return all;
 }
 

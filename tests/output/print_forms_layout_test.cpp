@@ -56,15 +56,18 @@ protected:
 
     // Where a text's ink can reach: its measured run without the blanks at its ends, placed as
     // it is aligned in its box.
-    QRectF inked(const Item& i)
+    QRectF inked(const Page& page, const Item& i)
     {
-        const double advance = measurer.textWidth(i.font, i.text);
-        const QString trimmed = i.text.trimmed();
-        const double leading = measurer.textWidth(i.font, i.text.left(i.text.indexOf(trimmed)));
-        double left = i.rect.x();
-        if (i.align == Qt::AlignRight) left += i.rect.width() - advance;
-        if (i.align == Qt::AlignHCenter) left += (i.rect.width() - advance) / 2;
-        return QRectF(left + leading, i.rect.y(), measurer.textWidth(i.font, trimmed), i.rect.height());
+        const ResolvedFont& font = preview->font(i);
+        const QString text = page.text(i);
+        const QRect rect = i.rect();
+        const double advance = measurer.textWidth(font, text);
+        const QString trimmed = text.trimmed();
+        const double leading = measurer.textWidth(font, text.left(text.indexOf(trimmed)));
+        double left = rect.x();
+        if (i.alignment() == Qt::AlignRight) left += rect.width() - advance;
+        if (i.alignment() == Qt::AlignHCenter) left += (rect.width() - advance) / 2;
+        return QRectF(left + leading, rect.y(), measurer.textWidth(font, trimmed), rect.height());
     }
 
     std::optional<PageModel> preview;
@@ -84,12 +87,12 @@ TEST_F(PrintFormsLayoutTest, NoTextStandsOverAnotherAndEveryLineAndMemoLinePrint
             numbers += test::column(page, left + 83);
             std::vector<std::pair<QRectF, const Item*>> texts;
             for (const Item& i : page.items)
-                if (i.kind == Item::Text && !i.text.trimmed().isEmpty()) texts.emplace_back(inked(i), &i);
+                if (i.kind == Item::Text && !page.text(i).trimmed().isEmpty()) texts.emplace_back(inked(page, i), &i);
             for (std::size_t a = 0; a < texts.size(); ++a)
                 for (std::size_t b = a + 1; b < texts.size(); ++b)
                     EXPECT_FALSE(texts[a].first.intersects(texts[b].first))
-                        << form << " page " << p + 1 << ": |" << texts[a].second->text.toStdString() << "| over |"
-                        << texts[b].second->text.toStdString() << "|";
+                        << form << " page " << p + 1 << ": |" << page.text(*texts[a].second).toStdString() << "| over |"
+                        << page.text(*texts[b].second).toStdString() << "|";
         }
         // lines without act quantity (every fifth) are not printed by the acts
         QStringList expected;

@@ -17,7 +17,7 @@ inline QStringList column(const ui::report::Page& page, int x)
 {
     QStringList out;
     for (const ui::report::Item& i : page.items)
-        if (i.kind == ui::report::Item::Text && i.rect.x() == x) out << i.text.trimmed();
+        if (i.kind == ui::report::Item::Text && i.rect().x() == x) out << page.text(i).trimmed();
     return out;
 }
 
@@ -25,7 +25,7 @@ inline QString allText(const ui::report::PageModel& m)
 {
     QString out;
     for (const ui::report::Page& p : m.pages)
-        for (const ui::report::Item& i : p.items) out += i.text + u'\n';
+        for (const ui::report::Item& i : p.items) out += p.text(i) + u'\n';
     return out;
 }
 

@@ -110,7 +110,7 @@ void PageView::paintEvent(QPaintEvent* event)
         painter.save();
         painter.setClipRect(paper);
         painter.translate(paper.topLeft());
-        paintPage(painter, model_.pages[std::size_t(p)], scale_ * 1000.0);
+        paintPage(painter, model_, model_.pages[std::size_t(p)], scale_ * 1000.0);
         painter.restore();
         ++pagesPainted_;
     }

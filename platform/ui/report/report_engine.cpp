@@ -124,28 +124,40 @@ void ReportEngine::newPage()
 {
     if (pageOpen_) closePage();
     model_.pages.emplace_back();
+    if (model_.pages.size() > 1) {
+        // about as much as the page before: taken at once, not grown by doubling and copying
+        const Page& before = model_.pages.end()[-2];
+        model_.pages.back().items.reserve(before.items.size());
+        model_.pages.back().texts.reserve(before.texts.size());
+    }
+    writer_.emplace(model_.pages.back());
     pageOpen_ = true;
     cursorY_ = layout_.lineArea.top();
-    if (const auto& h = layout_.pageHeader) {
-        const Values values = evaluate(h->band);
-        build(h->band, values, nullptr, h->x, h->y, h->width, int(model_.pages.size()), model_.pages.back().items);
-    }
+    if (layout_.pageHeader) placeFixed(*layout_.pageHeader);
 }
 
 void ReportEngine::closePage()
 {
-    if (const auto& f = layout_.pageFooter) {
-        const Values values = evaluate(f->band);
-        build(f->band, values, nullptr, f->x, f->y, f->width, int(model_.pages.size()), model_.pages.back().items);
-    }
-    model_.pages.back().items.shrink_to_fit();  // a long report keeps thousands of pages
+    if (layout_.pageFooter) placeFixed(*layout_.pageFooter);
+    // a long report keeps thousands of pages
+    Page& page = model_.pages.back();
+    page.items.shrink_to_fit();
+    page.texts.shrink_to_fit();
+    writer_.reset();
     pageOpen_ = false;
+}
+
+void ReportEngine::placeFixed(const FixedBand& fixed)
+{
+    BandItems items;
+    build(fixed.band, evaluate(fixed.band), nullptr, fixed.x, fixed.y, fixed.width, int(model_.pages.size()), items);
+    movePlaced(items.begin(), items.end(), 0);
 }
 
 void ReportEngine::place(const Band& band, const Values& values, const std::vector<Decimal>* sums)
 {
     const QRect& area = layout_.lineArea;
-    std::vector<Item> items;
+    BandItems items;
     const int height = build(band, values, sums, area.left(), 0, area.width(), 0, items);
     const int areaBottom = area.top() + area.height();
     if (!pageOpen_ || (height > areaBottom - cursorY_ && cursorY_ > area.top())) newPage();
@@ -153,7 +165,7 @@ void ReportEngine::place(const Band& band, const Values& values, const std::vect
     int placed = 0;  // how much of the band's height the earlier pages took
     while (height - placed > areaBottom - cursorY_) {
         const int cut = cutBetweenLines(items, placed, placed + areaBottom - cursorY_);
-        const auto rest = std::stable_partition(items.begin(), items.end(), [cut](const Item& i) { return i.rect.y() < cut; });
+        const auto rest = std::stable_partition(items.begin(), items.end(), [cut](const BandItem& i) { return i.rect.y() < cut; });
         movePlaced(items.begin(), rest, cursorY_ - placed);
         items.erase(items.begin(), rest);
         placed = cut;
@@ -163,29 +175,33 @@ void ReportEngine::place(const Band& band, const Values& values, const std::vect
     cursorY_ += height - placed;
 }
 
-void ReportEngine::movePlaced(std::vector<Item>::iterator from, std::vector<Item>::iterator to, int dy)
+void ReportEngine::movePlaced(BandItems::const_iterator from, BandItems::const_iterator to, int dy)
 {
-    Page& page = model_.pages.back();
     for (auto i = from; i != to; ++i) {
-        i->rect.translate(0, dy);
-        page.items.push_back(std::move(*i));
+        const QRect rect = i->rect.translated(0, dy);
+        switch (i->kind) {
+        case Item::Text: writer_->addText(rect, i->text, i->font, i->align, i->advance); break;
+        case Item::Line:
+        case Item::Frame: writer_->addShape(i->kind, rect); break;
+        case Item::Picture: writer_->addPicture(rect, model_.imageIndex(i->image)); break;
+        }
     }
 }
 
-int ReportEngine::cutBetweenLines(const std::vector<Item>& items, int from, int limit)
+int ReportEngine::cutBetweenLines(const BandItems& items, int from, int limit)
 {
     const auto crosses = [&](int y) {
         return std::any_of(items.begin(), items.end(),
-                           [y](const Item& i) { return i.rect.y() < y && y < i.rect.y() + i.rect.height(); });
+                           [y](const BandItem& i) { return i.rect.y() < y && y < i.rect.y() + i.rect.height(); });
     };
     int best = crosses(limit) ? from : limit;
-    for (const Item& i : items)
+    for (const BandItem& i : items)
         for (const int y : {i.rect.y(), i.rect.y() + i.rect.height()})
             if (y > best && y <= limit && !crosses(y)) best = y;
     if (best > from) return best;
     // an item taller than the area: it stands whole on a page of its own
     int smallest = std::numeric_limits<int>::max();
-    for (const Item& i : items)
+    for (const BandItem& i : items)
         if (i.rect.y() < limit) smallest = std::min(smallest, i.rect.y() + i.rect.height());
     return std::max(smallest, from + 1);
 }
@@ -198,7 +214,7 @@ int ReportEngine::fieldWidth(const Control& c, const ResolvedFont& font, const Q
 }
 
 int ReportEngine::build(const Band& band, const Values& values, const std::vector<Decimal>* sums, int x, int y,
-                        int width, int pageNumber, std::vector<Item>& items)
+                        int width, int pageNumber, BandItems& items)
 {
     // What each control covers across the band, and how much a growing text grew beyond its
     // declared height.
@@ -207,15 +223,16 @@ int ReportEngine::build(const Band& band, const Values& values, const std::vecto
         int declaredBottom = 0, growth = 0;
     };
     std::vector<Span> spans(band.controls.size());
-    std::vector<std::vector<Item>> perControl(band.controls.size());
+    std::vector<BandItems> perControl(band.controls.size());
     for (std::size_t i = 0; i < band.controls.size(); ++i) {
         const Control& c = band.controls[i];
         const ResolvedFont font = resolve(band, c);
+        const std::uint8_t fontIndex = model_.fontIndex(font);
         const int lineHeight = mils(measurer_.lineHeight(font));
         auto& out = perControl[i];
         const Qt::Alignment align = alignmentOf(c);
         const auto textItem = [&](const QString& s, int w, int dy, double advance = -1) {
-            Item it;
+            BandItem it;
             it.kind = Item::Text;
             it.rect = QRect(x + c.x, y + c.y + dy, w, c.height > 0 && c.kind != Kind::Text ? c.height : lineHeight);
             // blanks before a right-aligned text do not show
@@ -223,7 +240,7 @@ int ReportEngine::build(const Band& band, const Values& values, const std::vecto
             // the painter places an aligned text by its width, measured once here
             if (advance < 0) advance = align == Qt::AlignLeft ? 0 : measurer_.textWidth(font, it.text);
             it.advance = float(advance);
-            it.font = font;
+            it.font = fontIndex;
             it.align = align;
             out.push_back(std::move(it));
             spans[i].right = std::max(spans[i].right, c.x + w);
@@ -253,7 +270,7 @@ int ReportEngine::build(const Band& band, const Values& values, const std::vecto
             break;
         }
         case Kind::Rule: {
-            Item it;
+            BandItem it;
             it.kind = Item::Line;
             if (c.width == 0 && c.height > 0)
                 it.rect = QRect(x + c.x, y + c.y, 0, c.height);
@@ -264,13 +281,13 @@ int ReportEngine::build(const Band& band, const Values& values, const std::vecto
             break;
         }
         case Kind::Box: {
-            Item it;
+            BandItem it;
             it.kind = Item::Frame;
             it.rect = QRect(x + c.x, y + c.y, c.width, c.height);
             spans[i].right = c.x + c.width;
             out.push_back(it);
             for (int d : c.dividers) {
-                Item line;
+                BandItem line;
                 line.kind = Item::Line;
                 line.rect = QRect(x + d, y + c.y, 0, c.height);
                 out.push_back(line);
@@ -279,10 +296,10 @@ int ReportEngine::build(const Band& band, const Values& values, const std::vecto
         }
         case Kind::Image: {
             if (values[i].image.isNull()) break;
-            Item it;
+            BandItem it;
             it.kind = Item::Picture;
             it.rect = QRect(x + c.x, y + c.y, c.width, c.height);
-            it.image = std::make_shared<const QImage>(values[i].image);
+            it.image = values[i].image;
             spans[i].right = c.x + c.width;
             out.push_back(std::move(it));
             break;
@@ -314,7 +331,7 @@ int ReportEngine::build(const Band& band, const Values& values, const std::vecto
     // the band ends below its declared height moved as its texts grew, and below its lowest item
     int height = band.height + bandShift;
     for (std::size_t i = 0; i < band.controls.size(); ++i)
-        for (Item& it : perControl[i]) {
+        for (BandItem& it : perControl[i]) {
             it.rect.translate(0, shift[i]);
             height = std::max(height, it.rect.y() + it.rect.height() - y);
             items.push_back(std::move(it));

@@ -34,6 +34,17 @@ private:
         QImage image;
     };
     using Values = std::vector<Value>;
+    // An item of a band while the band is placed, before it goes onto its page.
+    struct BandItem {
+        Item::Kind kind = Item::Text;
+        QRect rect;
+        QString text;
+        std::uint8_t font = 0;
+        Qt::Alignment align = Qt::AlignLeft;
+        float advance = 0;
+        QImage image;
+    };
+    using BandItems = std::vector<BandItem>;
     struct Level {
         std::int64_t key = 0;
         std::vector<std::vector<Decimal>> sums;   // per footer band, per control
@@ -46,21 +57,25 @@ private:
     // A band at the cursor, or on the next page when it does not fit what is left of the area;
     // a band taller than the area goes on over further pages.
     void place(const Band& band, const Values& values, const std::vector<Decimal>* sums);
-    void movePlaced(std::vector<Item>::iterator from, std::vector<Item>::iterator to, int dy);
+    // Onto the last page, moved down by dy.
+    void movePlaced(BandItems::const_iterator from, BandItems::const_iterator to, int dy);
     // The greatest height within (from, limit] at which no item is cut in two.
-    static int cutBetweenLines(const std::vector<Item>& items, int from, int limit);
+    static int cutBetweenLines(const BandItems& items, int from, int limit);
     // Items of a band placed at (x, y), moved by the growth of the texts above them; the band's
     // height after the moves.
     int build(const Band& band, const Values& values, const std::vector<Decimal>* sums, int x, int y, int width,
-              int pageNumber, std::vector<Item>& items);
+              int pageNumber, BandItems& items);
     ResolvedFont resolve(const Band& band, const Control& c) const;
     int fieldWidth(const Control& c, const ResolvedFont& font, const QString& shown);
+    // A page header or footer at its place on the last page.
+    void placeFixed(const FixedBand& fixed);
     void newPage();
     void closePage();
 
     const ReportLayout& layout_;
     Measurer& measurer_;
     PageModel model_;
+    std::optional<PageWriter> writer_;  // onto the open page
     std::vector<Level> open_;  // the open groups, outer first
     int cursorY_ = 0;
     bool pageOpen_ = false;

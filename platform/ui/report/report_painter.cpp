@@ -12,7 +12,7 @@
 
 namespace ui::report {
 
-void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
+void paintPage(QPainter& painter, const PageModel& model, const Page& page, double dotsPerInch)
 {
     // one transform for the page, in the thousandths of an inch the fonts are sized in
     painter.save();
@@ -20,26 +20,26 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
     QPen pen(Qt::black);
     pen.setWidthF(7);  // half a point
     painter.setPen(pen);
-    const ResolvedFont* current = nullptr;
+    int current = -1;
     std::optional<QFontMetricsF> metrics;
     for (const Item& i : page.items) {
-        const QRect& r = i.rect;
+        const QRect r = i.rect();
         switch (i.kind) {
         case Item::Text: {
-            if (!current || !(*current == i.font)) {
-                const QFont font = qtFont(i.font);
+            if (current != i.font) {
+                const QFont font = qtFont(model.font(i));
                 painter.setFont(font);
                 metrics.emplace(font);
-                current = &i.font;
+                current = i.font;
             }
             // from the baseline, at the width the layout measured: much cheaper than laying the
             // text out in a rectangle
             double x = r.x();
-            if (i.align != Qt::AlignLeft) {
+            if (i.align != Item::Left) {
                 const double spare = r.width() - i.advance;
-                x += i.align == Qt::AlignRight ? spare : spare / 2;
+                x += i.align == Item::Right ? spare : spare / 2;
             }
-            painter.drawText(QPointF(x, r.y() + metrics->ascent()), i.text);
+            painter.drawText(QPointF(x, r.y() + metrics->ascent()), page.text(i));
             break;
         }
         case Item::Line:
@@ -48,8 +48,9 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
         case Item::Frame: painter.drawRect(QRectF(r.x(), r.y(), r.width(), r.height())); break;
         case Item::Picture: {
             // scaled into the box, keeping its proportions
-            const QSize size = i.image->size().scaled(r.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRectF(r.x(), r.y(), size.width(), size.height()), *i.image);
+            const QImage& image = model.image(i);
+            const QSize size = image.size().scaled(r.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(r.x(), r.y(), size.width(), size.height()), image);
             break;
         }
         }
@@ -86,7 +87,7 @@ bool paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPe
     if (!painter.begin(&device)) return false;
     for (std::size_t p = 0; p < model.pages.size(); ++p) {
         if (p > 0) device.newPage();
-        paintPage(painter, model.pages[p], dotsPerInch);
+        paintPage(painter, model, model.pages[p], dotsPerInch);
     }
     return painter.end();
 }

@@ -9,8 +9,9 @@ class QPrinter;
 
 namespace ui::report {
 
-// One page, on a painter whose device has `dotsPerInch` and whose origin is the paper's corner.
-void paintPage(QPainter& painter, const Page& page, double dotsPerInch);
+// One page of the model, on a painter whose device has `dotsPerInch` and whose origin is the
+// paper's corner.
+void paintPage(QPainter& painter, const PageModel& model, const Page& page, double dotsPerInch);
 // Every page onto the device (a printer set to the full page, or a PDF writer), A4 in the
 // model's orientation; false when the device cannot be painted on.
 bool paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch);

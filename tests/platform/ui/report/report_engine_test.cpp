@@ -60,13 +60,13 @@ protected:
     {
         QStringList out;
         for (const Item& i : page.items)
-            if (i.kind == Item::Text && i.text.trimmed() != QStringLiteral("работа")) out << i.text.trimmed();
+            if (i.kind == Item::Text && page.text(i).trimmed() != QStringLiteral("работа")) out << page.text(i).trimmed();
         return out;
     }
     static const Item* find(const Page& page, const QString& text)
     {
         for (const Item& i : page.items)
-            if (i.kind == Item::Text && i.text.trimmed() == text) return &i;
+            if (i.kind == Item::Text && page.text(i).trimmed() == text) return &i;
         return nullptr;
     }
 
@@ -114,7 +114,7 @@ TEST_F(ReportEngineTest, StackedGrowingTextsPushByTheirSummedGrowthSideBySideTex
                           "T 1100 1720 560 160 |under s|\n"
                           "T 2100 1720 400 160 |apart|"));
     // the band ends at its declared 480 moved by the 480 its texts grew: the footer follows
-    EXPECT_EQ(find(m.pages[0], QStringLiteral("F"))->rect.y(), 1400 + 960);
+    EXPECT_EQ(find(m.pages[0], QStringLiteral("F"))->rect().y(), 1400 + 960);
 }
 
 TEST_F(ReportEngineTest, ABandThatDoesNotFitGoesToTheNextPageWithItsHeaderAndNumber)
@@ -124,8 +124,8 @@ TEST_F(ReportEngineTest, ABandThatDoesNotFitGoesToTheNextPageWithItsHeaderAndNum
     ASSERT_EQ(m.pages.size(), 2u);
     EXPECT_EQ(texts(m.pages[0]), (QStringList{"HDR", "EST", "S", "1", "1.00", "2.00", "3.00", "Стр    1"}));
     EXPECT_EQ(texts(m.pages[1]), (QStringList{"HDR", "4.00", "5.00", "F", "1", "15.00", "E", "15.00", "Стр    2"}));
-    EXPECT_EQ(find(m.pages[1], QStringLiteral("4.00"))->rect.y(), 1000);
-    EXPECT_EQ(find(m.pages[1], QStringLiteral("Стр    2"))->rect.y(), 2100);
+    EXPECT_EQ(find(m.pages[1], QStringLiteral("4.00"))->rect().y(), 1000);
+    EXPECT_EQ(find(m.pages[1], QStringLiteral("Стр    2"))->rect().y(), 2100);
 }
 
 // The texts of the pages that start with `prefix`, page by page.
@@ -135,7 +135,7 @@ static std::vector<QStringList> linesOf(const PageModel& m, const QString& prefi
     for (const Page& p : m.pages) {
         out.emplace_back();
         for (const Item& i : p.items)
-            if (i.kind == Item::Text && i.text.startsWith(prefix)) out.back() << i.text;
+            if (i.kind == Item::Text && p.text(i).startsWith(prefix)) out.back() << p.text(i);
     }
     return out;
 }
@@ -153,14 +153,14 @@ TEST_F(ReportEngineTest, ABandTallerThanTheAreaGoesOnOverThePagesCutBetweenLines
                                         {"line6", "line7", "line8", "line9", "line10", "line11"}, {}}));
     for (const Page& p : m.pages)
         for (const Item& i : p.items)
-            if (i.rect.y() >= 1000 && i.rect.y() < 2100) {
-                EXPECT_LE(i.rect.y() + i.rect.height(), 2000) << i.text.toStdString();
+            if (i.rect().y() >= 1000 && i.rect().y() < 2100) {
+                EXPECT_LE(i.rect().y() + i.rect().height(), 2000) << p.text(i).toStdString();
             }
-    EXPECT_EQ(find(m.pages[1], QStringLiteral("2.00"))->rect.y(), 1000);
-    EXPECT_EQ(find(m.pages[2], QStringLiteral("line6"))->rect.y(), 1000);
-    EXPECT_EQ(find(m.pages[2], QStringLiteral("HDR"))->rect.y(), 500);
-    EXPECT_EQ(find(m.pages[2], QStringLiteral("Стр    3"))->rect.y(), 2100);
-    EXPECT_EQ(find(m.pages[3], QStringLiteral("3.00"))->rect.y(), 1000);
+    EXPECT_EQ(find(m.pages[1], QStringLiteral("2.00"))->rect().y(), 1000);
+    EXPECT_EQ(find(m.pages[2], QStringLiteral("line6"))->rect().y(), 1000);
+    EXPECT_EQ(find(m.pages[2], QStringLiteral("HDR"))->rect().y(), 500);
+    EXPECT_EQ(find(m.pages[2], QStringLiteral("Стр    3"))->rect().y(), 2100);
+    EXPECT_EQ(find(m.pages[3], QStringLiteral("3.00"))->rect().y(), 1000);
 }
 
 TEST_F(ReportEngineTest, AFooterMemoNearThePageBottomGoesOnOnTheNextPageWithEveryLineOnce)
@@ -179,10 +179,10 @@ TEST_F(ReportEngineTest, AFooterMemoNearThePageBottomGoesOnOnTheNextPageWithEver
     EXPECT_EQ(all, expected);
     // the footer did not fit under the lines: it starts the next page, and its signature
     // follows the memo's last line
-    EXPECT_EQ(find(m.pages[1], QStringLiteral("E"))->rect.y(), 1000);
+    EXPECT_EQ(find(m.pages[1], QStringLiteral("E"))->rect().y(), 1000);
     const Item* sign = find(m.pages[2], QStringLiteral("SIGN"));
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->rect.y(), find(m.pages[2], QStringLiteral("memo12"))->rect.y() + 160 + 40);
+    EXPECT_EQ(sign->rect().y(), find(m.pages[2], QStringLiteral("memo12"))->rect().y() + 160 + 40);
     EXPECT_NE(find(m.pages[2], QStringLiteral("Стр    3")), nullptr);
 }
 
@@ -191,9 +191,9 @@ TEST_F(ReportEngineTest, AControlWithoutWidthIsAsWideAsItsPictureAndNumbersAlign
     const PageModel m = run({{1, 1, "12345678901.5"}});
     const Item* amount = find(m.pages[0], QStringLiteral("12,345,678,901.50"));
     ASSERT_NE(amount, nullptr);  // wider than its picture: every digit shown
-    EXPECT_EQ(amount->rect.x(), 1100);
-    EXPECT_EQ(amount->rect.width(), 9 * 80);
-    EXPECT_EQ(amount->align, Qt::AlignRight);
+    EXPECT_EQ(amount->rect().x(), 1100);
+    EXPECT_EQ(amount->rect().width(), 9 * 80);
+    EXPECT_EQ(amount->alignment(), Qt::AlignRight);
 }
 
 TEST_F(ReportEngineTest, APictureIsPlacedInItsBoxAndAnEmptyOneDrawsNothing)
@@ -206,7 +206,7 @@ TEST_F(ReportEngineTest, APictureIsPlacedInItsBoxAndAnEmptyOneDrawsNothing)
         for (const Item& i : m.pages[0].items) {
             if (i.kind != Item::Picture) continue;
             ++pictures;
-            EXPECT_EQ(i.rect, QRect(150, 1400, 500, 300));
+            EXPECT_EQ(i.rect(), QRect(150, 1400, 500, 300));
         }
         EXPECT_EQ(pictures, present ? 1 : 0);
     }

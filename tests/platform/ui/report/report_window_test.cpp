@@ -24,13 +24,10 @@ using namespace ui::report;
 PageModel pages(int count)
 {
     PageModel m;
+    const std::uint8_t font = m.fontIndex(ResolvedFont{QStringLiteral("Arial Cyr"), 8, false});
     for (int p = 0; p < count; ++p) {
         Page page;
-        Item i;
-        i.text = QStringLiteral("страница %1").arg(p + 1);
-        i.rect = QRect(500, 500, 3000, 200);
-        i.font = ResolvedFont{QStringLiteral("Arial Cyr"), 8, false};
-        page.items.push_back(i);
+        PageWriter(page).addText(QRect(500, 500, 3000, 200), QStringLiteral("страница %1").arg(p + 1), font, Qt::AlignLeft, 0);
         m.pages.push_back(page);
     }
     return m;
