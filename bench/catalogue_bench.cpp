@@ -9,6 +9,8 @@
 // 100,000 rates times the scale. The files go to a new temporary folder inside `folder` (by
 // default the system's temporary folder). The windows run offscreen.
 
+#include "bench/peak_memory.h"
+#include "bench/sample_files.h"
 #include "bench/scale.h"
 #include "bench/stall_meter.h"
 #include "bench/window_threads.h"
@@ -31,7 +33,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,45 +70,10 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+using bench::categoryCode;
 using bench::idle;
-using bench::onThread;
 
-QString categoryCode(int i) { return QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')); }
-
-void fill()
-{
-    onThread([] {
-        Relate(FileId::Raszenki).Open();
-        records::RecordFile& f = Access(FileId::Raszenki).file();
-        f.write([&f] {
-            for (int i = 0; i < kRates; ++i) {
-                RaszenkiLayout().clear(&WRK());
-                // the big category first, the rest shared by the other categories
-                const int category = i < kBigCategory ? 0 : 1 + i % (kCategories - 1);
-                WRK().GROUP = categoryCode(category);
-                WRK().NRAS = QStringLiteral("Е%1-%2").arg(i % 97).arg(i);
-                WRK().NAME = QStringLiteral("Устройство конструкции номер %1 на высоте до 15 м").arg(i);
-                WRK().EDIZM = QStringLiteral("м3");
-                WRK().CODER = 1;
-                if (const int code = f.add()) return code;
-            }
-            return 0;
-        });
-        Relate(FileId::Raszenki).Close();
-        Relate(FileId::NSBRAZ).Open();
-        records::RecordFile& n = Access(FileId::NSBRAZ).file();
-        n.write([&n] {
-            for (int i = 0; i < kBrowsedCategories; ++i) {
-                NSBRAZLayout().clear(&NSR());
-                NSR().KEY_ROOT = QStringLiteral("К%1").arg(i, 4, 10, QLatin1Char('0'));
-                NSR().NAME = QStringLiteral("Категория расценок %1").arg(i);
-                if (const int code = n.add()) return code;
-            }
-            return 0;
-        });
-        Relate(FileId::NSBRAZ).Close();
-    });
-}
+void fill() { bench::fillRates(kRates, kBigCategory, kCategories, kBrowsedCategories); }
 
 QTableView* listView(ui::Window* w) { return qobject_cast<ui::BrowseList*>(w->control(1)->widget())->view(); }
 int shownRows(ui::Window* w) { return qobject_cast<ui::BrowseList*>(w->control(1)->widget())->model().rowCount(); }
@@ -213,16 +179,6 @@ void reportStall(const std::string& operation, const std::vector<double>& stalls
     if (longest > kStallGoal) std::printf("  over its goal of %.0f ms\n", kStallGoal);
 }
 
-// The peak resident size of the process so far, in MB.
-double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
 const std::string kByName = " WHERE (\"NAME\" <> '')";
 const std::string kName = "\"NAME\", pos", kNameDown = "\"NAME\" DESC, pos DESC";
 // the name filter as the record layer asks it: in the folded copy of the names, and for a text
@@ -254,7 +210,7 @@ void rateCatalogue()
         Opened o = open([] { BrowseRaszenki(); });
         openingStall.push_back(meter.stop());
         opening.push_back(o.ms);
-        peakOpen = std::max(peakOpen, peakMegabytes());
+        peakOpen = std::max(peakOpen, bench::peakMegabytes());
         rows = shownRows(o.window);
         {
             const auto start = Clock::now();

@@ -11,6 +11,8 @@
 // temporary folder). The window runs offscreen.
 
 #include "bench/figures.h"
+#include "bench/peak_memory.h"
+#include "bench/sample_files.h"
 #include "bench/scale.h"
 #include "bench/stall_meter.h"
 #include "bench/window_threads.h"
@@ -27,7 +29,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -46,45 +47,7 @@ constexpr double kMemoryGoalMb = 55;
 
 using Clock = std::chrono::steady_clock;
 
-template <class Fill>
-void addAll(FileId file, int count, Fill fill)
-{
-    Relate(file).Open();
-    records::RecordFile& f = Access(file).file();
-    f.write([&] {
-        for (int i = 0; i < count; ++i) {
-            Access(file).layout().clear(Access(file).buffer());
-            fill(i);
-            if (const int code = f.add()) return code;
-        }
-        return 0;
-    });
-    Relate(file).Close();
-}
-
-void fill()
-{
-    bench::onThread([] {
-        addAll(FileId::Headers, kHeaders, [](int i) {
-            DFL().NUMBER = std::int16_t(i + 1);
-            DFL().NAME = QStringLiteral("Смета номер %1 на ремонт здания").arg(i + 1);
-            DFL().ZAKAZCHIK = QStringLiteral("Заказчик %1").arg(i + 1);
-        });
-        addAll(FileId::GroupsWks, kSections, [](int s) {
-            GRO().NUMSMET = kEstimate;
-            GRO().NUMINSMETA = std::int16_t(s + 1);
-            GRO().NAME = QStringLiteral("Раздел работ номер %1").arg(s + 1);
-        });
-        addAll(FileId::WrksInSmt, kSections * kLinesEach, [](int i) {
-            NSB().CODER = kEstimate;
-            NSB().GRINSMETA = std::uint8_t(i / kLinesEach + 1);
-            NSB().NUMINGROUP = std::int16_t(i % kLinesEach + 1);
-            NSB().NAME = QStringLiteral("Устройство конструкции номер %1 на высоте до 15 м").arg(i);
-            NSB().EDIZM = QStringLiteral("м3");
-            NSB().CHELCH.setScaled(1250 + i);
-        });
-    });
-}
+void fill() { bench::fillEstimate(kHeaders, kEstimate, kSections, kLinesEach); }
 
 // --- the floor: raw SQLite on the same files
 std::size_t readAll(sqlite3* db, const std::string& sql)
@@ -110,15 +73,6 @@ double rawOpening()
         db.exec("ATTACH 'GROUPSWK.TPS' AS g");
         readAll(db.get(), "SELECT * FROM g.records WHERE NUMSMET = " + kNumber + " ORDER BY NUMSMET, NUMINSMETA, pos LIMIT 1");
     });
-}
-
-// The peak resident memory of the program so far, in MB (the kernel's high-water mark).
-double peakMemoryMb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-    return 0;
 }
 
 // The records of the tree in key order, in one statement over the three files.
@@ -195,6 +149,6 @@ int main(int argc, char** argv)
     figure("reload of " + all + " rows, every row expanded", reloading, rawAll, kGoal);
     figure("longest stall during the reload of " + all + " rows", reloadingStall, rawAll, kStallGoal);
     std::printf("peak memory with the editor open on %s lines: %.1f MB (goal about %.0f MB)\n", lines.c_str(),
-                peakMemoryMb(), kMemoryGoalMb);
+                bench::peakMegabytes(), kMemoryGoalMb);
     return 0;
 }
