@@ -7,14 +7,13 @@
 #include "data/thread_data.h"
 #include "platform/core/message.h"
 #include "platform/core/regional.h"
-#include "platform/records/error_codes.h"
+#include "platform/records/system_error.h"
 #include "platform/ui/dialogs/file_dialog.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,19 +36,9 @@ struct FileError {
 
 FileError fileErrorOf(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return {records::kFileNotFound, ErrorText(records::kFileNotFound)};
-    case EACCES:
-    case EPERM: return {records::kAccessDenied, ErrorText(records::kAccessDenied)};
-    case EMFILE:
-    case ENFILE: return {4, ErrorText(4)};
-    default: {
-        // the system's name of the error, which no locale changes
-        const char* name = ::strerrorname_np(error);
-        return {records::kDriverError, records::driverErrorTextOf(QString::fromLatin1(name ? name : "E?"), error)};
-    }
-    }
+    const records::RecordError e = records::errorOfErrno(error);
+    // the codes' own texts; a driver error's names the system's number of the error
+    return {e.code, e.code == records::kDriverError ? e.text : ErrorText(e.code)};
 }
 
 void reportFileError(int error, const QString& captionStart)

@@ -1,24 +1,9 @@
 #include "output/exports/export_file.h"
 
 #include "data/error_reporter.h"
-#include "platform/records/error_codes.h"
+#include "platform/records/system_error.h"
 
 #include <QFile>
-
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-QString errorTextOfErrno(int error)
-{
-    if (error == EACCES || error == EPERM || error == EROFS) return records::errorTextOf(records::kAccessDenied);
-    // the system's name of the error, which no locale changes
-    const char* name = ::strerrorname_np(error);
-    return records::driverErrorTextOf(QString::fromLatin1(name ? name : "E?"), error);
-}
-
-}  // namespace
 
 void removeExportFile(const QString& path)
 {
@@ -36,6 +21,6 @@ bool writeExportFile(const QString& path, const ExportText& text)
     if (ok) return true;
     const int error = writer.error();
     removeExportFile(path);
-    ErrorReporter().report(records::Msg::AddFailed, path, errorTextOfErrno(error));
+    ErrorReporter().report(records::Msg::AddFailed, path, records::errorOfErrno(error).text);
     return false;
 }

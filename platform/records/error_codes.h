@@ -8,6 +8,7 @@ namespace records {
 
 inline constexpr int kNoError = 0;
 inline constexpr int kFileNotFound = 2;
+inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kOutOfMemory = 8;
 inline constexpr int kLocked = 32;

@@ -3,6 +3,7 @@
 #include "platform/core/programming_error.h"
 #include "platform/core/write_permission.h"
 #include "platform/records/path_check.h"
+#include "platform/records/system_error.h"
 
 #include <sys/stat.h>
 
@@ -79,23 +80,8 @@ int TextRecordFile::fail(int code)
 
 int TextRecordFile::failWithErrno(int error)
 {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return fail(kAccessDenied);
-        case ENOENT:
-        case ENOTDIR:
-            return fail(kFileNotFound);
-        case ENOMEM:
-            return fail(kOutOfMemory);
-        default: {
-            // a Russian text with the system's number of the error, as for SQLite's errors
-            const char* text = error == ENOSPC || error == EDQUOT ? "Диск заполнен" : "Ошибка чтения или записи диска";
-            error_ = RecordError{kDriverError, driverErrorTextOf(QString::fromUtf8(text), error)};
-            return kDriverError;
-        }
-    }
+    error_ = errorOfErrno(error);
+    return error_.code;
 }
 
 }  // namespace records

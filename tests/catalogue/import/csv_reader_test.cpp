@@ -146,7 +146,7 @@ TEST_F(Reader, AReadErrorIsToldApartFromTheEnd)
     EXPECT_EQ(reads, (std::vector<CsvRead>{CsvRead::Line, CsvRead::Error}));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].caption, "Cannot READ " + file);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Error #90 - EIO")) << messages.shown()[0].text.toStdString();
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Error #90 - Ошибка чтения или записи диска (5)"));
 }
 
 // --- the picture dialog

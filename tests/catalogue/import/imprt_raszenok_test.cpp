@@ -297,7 +297,7 @@ TEST_F(Wizard, AReadErrorStopsTheRunWithItsMessage)
     importAll();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.shown()[0].caption.startsWith("Cannot READ ")) << messages.shown()[0].caption.toStdString();
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Error #90 - EIO"));
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Error #90 - Ошибка чтения или записи диска (5)"));
     EXPECT_EQ(rates().size(), 29u);
 }
 

@@ -1,12 +1,14 @@
-// SQLite's failures as the platform's codes, each with a Russian text: SQLite's own English
-// texts never reach a user.
+// SQLite's and the system's failures as the platform's codes, each with a Russian text: their
+// own English texts and names never reach a user.
 
 #include "platform/records/sqlite_error.h"
+#include "platform/records/system_error.h"
 
 #include "platform/core/regional.h"
 #include "tests/platform/records/test_records.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -78,6 +80,34 @@ TEST_F(SqliteErrorTest, ResultsTheManagersReactToAreTheirPlatformCodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rc);
         const RecordError e = errorOfSqlite(c.rc, c.path);
+        EXPECT_EQ(e.code, c.code);
+        EXPECT_EQ(e.text, QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(SqliteErrorTest, EverySystemErrorHasARussianTextWithItsCode)
+{
+    for (int error = 1; error < 134; ++error) {
+        const RecordError e = errorOfErrno(error);
+        SCOPED_TRACE(std::to_string(error) + ": " + e.text.toStdString());
+        EXPECT_NE(e.code, kNoError);
+        EXPECT_FALSE(hasLatinLetter(e.text));
+        EXPECT_TRUE(e.text.endsWith(QStringLiteral(" (%1)").arg(e.code == kDriverError ? error : e.code)));
+    }
+    const struct {
+        int error;
+        int code;
+        const char* text;
+    } cases[] = {
+        {EACCES, kAccessDenied, "Нет доступа (5)"},
+        {EROFS, kAccessDenied, "Нет доступа (5)"},
+        {ENOENT, kFileNotFound, "Файл не найден (2)"},
+        {EMFILE, kTooManyOpenFiles, "Слишком много открытых файлов (4)"},
+        {ENOSPC, kDriverError, "Диск заполнен (28)"},
+        {EIO, kDriverError, "Ошибка чтения или записи диска (5)"},
+    };
+    for (const auto& c : cases) {
+        const RecordError e = errorOfErrno(c.error);
         EXPECT_EQ(e.code, c.code);
         EXPECT_EQ(e.text, QString::fromUtf8(c.text));
     }
