@@ -179,16 +179,10 @@ ui::report::PageModel layOut(int estimate)
 // the size of the view.
 QSize previewUntilPainted(const ui::report::PageModel& pages)
 {
-    ui::report::PageView* view = nullptr;
     const ui::ThreadId t = ui::Scheduler::instance().start([&] { ui::report::showPreview(pages); });
-    test::pumpUntil(
-        [&] {
-            if (!view)
-                for (QWidget* w : QApplication::allWidgets())
-                    if ((view = dynamic_cast<ui::report::PageView*>(w))) break;
-            return view && view->pagesPainted() > 0;
-        },
-        60000);
+    // this preview's own view: an earlier one's may not have been deleted yet
+    ui::report::PageView* view = test::waitWindow(t, 60000)->content()->findChild<ui::report::PageView*>();
+    test::pumpUntil([&] { return view->pagesPainted() > 0; }, 60000);
     const QSize shown = view->viewport()->size();
     ui::post(t, EVENT::CloseWindow);
     test::waitEnded(t, 60000);
