@@ -11,8 +11,8 @@
 #include "data/error_reporter.h"
 #include "bench/scale.h"
 #include "data/thread_data.h"
-#include "platform/core/collation.h"
 #include "platform/records/cursor.h"
+#include "tests/support/raw_sqlite.h"
 
 #include <QDir>
 #include <QString>
@@ -26,7 +26,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -89,14 +88,8 @@ std::vector<Rate> makeRates()
 
 class RawDb {
 public:
-    explicit RawDb(const std::string& path)
+    explicit RawDb(const std::string& path) : connection_(path.c_str()), db_(connection_.get())
     {
-        sqlite3_open(path.c_str(), &db_);
-        sqlite3_create_collation(
-            db_, "TLX_NOCASE", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-                return collation::compareNoCaseUtf8(std::string_view(static_cast<const char*>(a), std::size_t(na)),
-                                                    std::string_view(static_cast<const char*>(b), std::size_t(nb)));
-            });
         // the layer's settings of a connection it writes with
         exec("PRAGMA cache_size = -16384");
         exec("PRAGMA journal_mode = DELETE");
@@ -105,7 +98,6 @@ public:
     ~RawDb()
     {
         for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
-        sqlite3_close(db_);
     }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
@@ -135,7 +127,9 @@ public:
         sqlite3_open_v2(layerFile.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(
-            source, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY rowid",
+            source,
+            "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' AND name NOT IN "
+            "(SELECT name FROM pragma_table_list WHERE type = 'shadow') ORDER BY rowid",  // a virtual table makes its own
             -1, &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW) exec(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
@@ -143,7 +137,8 @@ public:
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    RawConnection connection_;  // with the layer's collation and case-folding function
+    sqlite3* db_;
     std::vector<sqlite3_stmt*> statements_;
 };
 
