@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace text_viewer {
@@ -30,11 +32,31 @@ QString shownText(const std::string& cp866)
 
 }  // namespace text_viewer
 
+namespace {
+
+// A long report shows its first lines at once and takes the rest a slice at a time between
+// events: laying out tens of thousands of lines in one go stands the whole program still.
+constexpr int kLinesASlice = 2000;
+
+// Where the slice of text starting at `from` ends: after its last whole line.
+qsizetype sliceEnd(const QString& text, qsizetype from)
+{
+    qsizetype end = from;
+    for (int line = 0; line < kLinesASlice && end < text.size(); ++line) {
+        const qsizetype next = text.indexOf(u'\n', end);
+        end = next < 0 ? text.size() : next + 1;
+    }
+    return end;
+}
+
+}  // namespace
+
 void ShowTextFile(const QString& path)
 {
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
+    const QString all = text_viewer::shownText(bytes.toStdString());
 
     ui::Window window(ui::WindowKind::MdiChild, path, 400, 250);
     window.setResizable(true, 100, 60);
@@ -48,7 +70,9 @@ void ShowTextFile(const QString& path)
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     text->setFont(font);
-    text->setPlainText(text_viewer::shownText(bytes.toStdString()));
+    qsizetype shown = sliceEnd(all, 0);
+    text->setPlainText(all.left(shown));
+    text->document()->setUndoRedoEnabled(false);
     auto* layout = new QVBoxLayout(window.content());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text);
@@ -56,7 +80,18 @@ void ShowTextFile(const QString& path)
     window.open();
     ui::vsMouseWheelClass wheel;
     wheel.Attach(window);
-    while (window.wait().event != EVENT::CloseWindow) {
+    if (shown < all.size()) window.setTimer(1);
+    for (;;) {
+        const int event = window.wait().event;
+        if (event == EVENT::CloseWindow) break;
+        if (event != EVENT::Timer || shown == all.size()) continue;
+        // at the end of the text, wherever the reader's cursor and view stand
+        QTextCursor end(text->document());
+        end.movePosition(QTextCursor::End);
+        const qsizetype next = sliceEnd(all, shown);
+        end.insertText(all.mid(shown, next - shown));
+        shown = next;
+        if (shown == all.size()) window.setTimer(0);
     }
     wheel.Detach();
     window.close();

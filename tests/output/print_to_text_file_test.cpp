@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,28 @@ TEST_F(PrintToTextFileTest, TheViewerShowsWhatIconvReadsWithoutThePrinterBytes)
     window->post(EVENT::CloseWindow);
     ASSERT_TRUE(test::waitEnded(t, 5000));
     EXPECT_TRUE(QFile::exists(QStringLiteral("TEXTREP")));
+}
+
+// A long report opens at once and fills in between events; what it shows in the end is the
+// whole file, line for line.
+TEST_F(PrintToTextFileTest, TheViewerOfALongReportEndsUpShowingItWhole)
+{
+    QString expected;
+    for (int i = 1; i <= 5001; ++i) expected += QStringLiteral("Строка %1 отчёта").arg(i) + QLatin1Char('\n');
+    QFile file(QStringLiteral("TEXTREP"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string bytes = codepage::toCp866(expected);
+    file.write(bytes.data(), qint64(bytes.size()));
+    file.close();
+    const ui::ThreadId t = test::start([] { ShowTextFile(QStringLiteral("TEXTREP")); });
+    ui::Window* window = test::waitWindow(t);
+    ASSERT_NE(window, nullptr);
+    auto* text = window->content()->findChild<QPlainTextEdit*>();
+    test::pumpUntil([&] { return text->document()->characterCount() > expected.size(); }, 5000);
+    EXPECT_EQ(text->toPlainText(), expected);
+    EXPECT_EQ(text->textCursor().position(), 0);
+    window->post(EVENT::CloseWindow);
+    ASSERT_TRUE(test::waitEnded(t, 5000));
 }
 
 }  // namespace
