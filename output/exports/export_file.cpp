@@ -5,6 +5,14 @@
 
 #include <QFile>
 
+void appendWithControlsBlanked(std::string& out, std::string_view cp1251)
+{
+    const std::size_t start = out.size();
+    out += cp1251;
+    for (auto c = out.begin() + std::ptrdiff_t(start); c != out.end(); ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+}
+
 void removeExportFile(const QString& path)
 {
     // a folder of that name is left alone (removing it fails): the write then fails and says so

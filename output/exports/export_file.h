@@ -14,6 +14,10 @@
 // becomes of this one.
 void removeExportFile(const QString& path);
 
+// A stored text as a line of the file carries it, appended to `out`: a control character (DEL
+// among them) would break the line, split a cell or upset the printer, so each becomes a blank.
+void appendWithControlsBlanked(std::string& out, std::string_view cp1251);
+
 // The text of an export file as it is made, in memory: its lines (windows-1251 as they are
 // made) in the file's code page, each cut to the record's width, without trailing blanks, with
 // CR LF after it.

@@ -35,14 +35,6 @@ std::string row(std::initializer_list<std::string> cells)
     return line;
 }
 
-void appendBlanked(std::string& out, std::string_view cp1251)
-{
-    const std::size_t start = out.size();
-    out += cp1251;
-    for (auto c = out.begin() + std::ptrdiff_t(start); c != out.end(); ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
-}
-
 class Sheet {
 public:
     explicit Sheet(ExportText& text) : text_(text) {}
@@ -79,7 +71,7 @@ public:
         ordinalFormat.append(line, ordinal, 0);
         // the code's cell begins with a blank: never taken for a formula
         line += "\t ";
-        appendBlanked(line, w.NRAS.bytes());
+        appendWithControlsBlanked(line, w.NRAS.bytes());
         line += '\t';
         appendTextCell(line, w.NAME.bytes());
         line += '\t';
@@ -133,7 +125,7 @@ namespace excel_export {
 void appendTextCell(std::string& out, std::string_view cp1251)
 {
     if (!cp1251.empty() && std::string_view("=+-@").find(cp1251.front()) != std::string_view::npos) out += ' ';
-    appendBlanked(out, cp1251);
+    appendWithControlsBlanked(out, cp1251);
 }
 
 std::string textCell(std::string_view cp1251)

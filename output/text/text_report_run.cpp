@@ -16,14 +16,10 @@ namespace {
 // The report's texts are windows-1251 bytes, one a character, until the file's code page.
 std::string cp(const char* utf8) { return codepage::utf8ToCp1251(utf8); }
 
-// A field's text, its first `width` characters; a control character (DEL among them) would
-// break the line or the printer's state, so each becomes a blank.
+// A field's text, its first `width` characters, its control characters as blanks.
 void appendField(std::string& out, std::string_view bytes, std::size_t width = std::string_view::npos)
 {
-    const std::size_t start = out.size();
-    out += bytes.substr(0, width);
-    for (auto c = out.begin() + std::ptrdiff_t(start); c != out.end(); ++c)
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = ' ';
+    appendWithControlsBlanked(out, bytes.substr(0, width));
 }
 std::string field(std::string_view bytes)
 {
