@@ -114,6 +114,20 @@ protected:
     std::vector<QString> names() { return column(window, 0); }
     std::vector<QString> codes() { return column(window, 1); }
 
+    // A text typed into a search entry, and the names the list then shows.
+    struct NameSearch {
+        const char* text;
+        std::vector<QString> names;
+    };
+    void expectSearches(int entry, std::initializer_list<NameSearch> searches)
+    {
+        for (const NameSearch& s : searches) {
+            SCOPED_TRACE(s.text);
+            search(entry, QString::fromUtf8(s.text));
+            EXPECT_EQ(names(), s.names);
+        }
+    }
+
     QString picked;
 };
 
@@ -177,26 +191,19 @@ TEST_F(Catalogue, GrowsWithItsListWhileTheSearchEntriesKeepTheirSizeAndTheButton
 TEST_F(Catalogue, TheNameTabsShowTheRatesWhoseNameContainsTheTextLiterally)
 {
     open();
-    const struct {
-        const char* text;
-        std::vector<QString> names;
-    } cases[] = {
-        {"КЛАД", {u"Кладка стен из кирпича"_s, u"Разборка кладки"_s}},
-        {"10%", {u"Скидка 10%"_s}},
-        {"'", {u"Окраска 'Люкс' = шёлк"_s}},
-        {"_", {u"Без шифра_итог"_s}},
-        {"%", {u"Скидка 10%"_s}},
-        {"шёл", {u"Окраска 'Люкс' = шёлк"_s}},
-        {"ШЕЛ", {}},
-        {"нет", {}},
-    };
     for (auto [t, entry] : {std::pair{3, kName}, std::pair{4, kFilter}}) {
+        SCOPED_TRACE(t);
         tab(t);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::to_string(t) + " " + c.text);
-            search(entry, QString::fromUtf8(c.text));
-            EXPECT_EQ(names(), c.names);
-        }
+        expectSearches(entry, {
+            {"КЛАД", {u"Кладка стен из кирпича"_s, u"Разборка кладки"_s}},
+            {"10%", {u"Скидка 10%"_s}},
+            {"'", {u"Окраска 'Люкс' = шёлк"_s}},
+            {"_", {u"Без шифра_итог"_s}},
+            {"%", {u"Скидка 10%"_s}},
+            {"шёл", {u"Окраска 'Люкс' = шёлк"_s}},
+            {"ШЕЛ", {}},
+            {"нет", {}},
+        });
         search(entry, {});
         EXPECT_EQ(names().size(), 7u);
     }
@@ -436,19 +443,11 @@ TEST_F(CatalogueQuery, FiltersAReadOnlyFileOfAnEarlierBuildByItsNames)
     ASSERT_EQ(::chmod("RASZENKI.TPS", 0444), 0);
     open();
     tab(3);
-    const struct {
-        const char* text;
-        std::vector<QString> names;
-    } cases[] = {
+    expectSearches(kName, {
         {"клад", {u"Кладка стен из кирпича"_s, u"Разборка кладки"_s}},
         {"10%", {u"Скидка 10%"_s}},
         {"_", {u"Без шифра_итог"_s}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        search(kName, QString::fromUtf8(c.text));
-        EXPECT_EQ(names(), c.names);
-    }
+    });
     search(kName, {});
     press(window, kQuery);
     set(kNameRow, kContains, u"КИРП"_s);
