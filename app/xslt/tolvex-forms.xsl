@@ -49,10 +49,19 @@
 </xsl:template>
 
 <!-- An amount as the forms print it: thousands apart, two decimals with a comma; a blank value
-     (a zero in the lines) stays blank. -->
+     (a zero in the lines) stays blank. The file writes amounts three ways: the lines' with a
+     decimal comma ("-7588,22"), the cramped-conditions ones with thousands commas and a decimal
+     point ("3,794.11"), the sums as plain text ("4000100.5"). So a comma is the decimal mark
+     only in a number without a point, and blanks anywhere count for nothing. -->
 <xsl:template name="money">
   <xsl:param name="value" select="."/>
-  <xsl:variable name="v" select="translate(normalize-space($value), ',', '.')"/>
+  <xsl:variable name="t" select="translate($value, ' &#160;&#9;&#10;&#13;', '')"/>
+  <xsl:variable name="v">
+    <xsl:choose>
+      <xsl:when test="contains($t, '.')"><xsl:value-of select="translate($t, ',', '')"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="translate($t, ',', '.')"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
   <xsl:if test="$v != ''"><xsl:value-of select="format-number($v, '#&#160;##0,00', 'ru')"/></xsl:if>
 </xsl:template>
 

@@ -25,7 +25,7 @@ public:
     struct Batch {
         int added = 0;
         bool more = true;                 // records are left to add
-        std::optional<QString> failure;  // why a rate was refused: "#40 - ...", "line 4, ..."
+        std::optional<QString> failure;  // why a rate was refused: "#40 - ...", "строка 4, ..."
         bool readFailed = false;          // the batch ended at a failed read
     };
     // Adds up to `count` rates, committed together before this returns.

@@ -100,19 +100,28 @@ std::optional<QString> AssignLineFields(const std::vector<SourceField>& sources,
 {
     ThreadData& t = ThreadData::current();
     RaszenkiRecord& r = t.Raszenki;
+    // the whole line is read, so that a refusal names the rate's code wherever its field stands
+    std::optional<QString> tooLarge;
     for (const SourceField& s : sources) {
         if (NextCsvField() == CsvField::None) break;
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (targets[i].SOURCEFIELD != s.FIELD) continue;
             ApplyFieldPicture(s.PICTURE);
-            if (!storeTarget(r, i))
-                return QStringLiteral("line %1, %2: \"%3\" is out of range")
-                    .arg(t.ImportLineNumber)
-                    .arg(targets[i].FIELD, codepage::fromCp1251(t.ImportFieldValue));
+            if (!storeTarget(r, i) && !tooLarge) {
+                const DecimalField<7, 2>& field = r.*kAmounts[i - 4];
+                const QString limit =
+                    QString(field.precision - field.places, u'9') + u',' + QString(field.places, u'9');
+                tooLarge = QStringLiteral("\"%1\" вне пределов поля %2 (от -%3 до %3)")
+                               .arg(codepage::fromCp1251(t.ImportFieldValue), targets[i].FIELD, limit);
+            }
         }
+    }
+    if (tooLarge) {
+        const QString code = r.NRAS.isBlank() ? QString() : QStringLiteral(", шифр ") + r.NRAS.toQString();
+        return QStringLiteral("строка %1").arg(t.ImportLineNumber) + code + QStringLiteral(": ") + *tooLarge;
     }
     // such a rate would be stored but shown by no list
     if (r.NRAS.isBlank() && r.NAME.isBlank())
-        return QStringLiteral("line %1: no code and no name").arg(t.ImportLineNumber);
+        return QStringLiteral("строка %1: нет ни шифра, ни наименования").arg(t.ImportLineNumber);
     return std::nullopt;
 }

@@ -36,8 +36,8 @@ QueueBuild BuildSourceFields(std::vector<SourceField>& sources);
 // The current record's field i as VALUE of source i; a field the record lacks keeps its text.
 void ShowRecordValues(std::vector<SourceField>& sources);
 
-// Fills the thread's rate buffer, primed as a new rate, from the current line. A text that
-// cannot be stored as mapped (a number out of range, a rate without code and name) gives its
-// description for "Cannot add record!".
+// Fills the thread's rate buffer, primed as a new rate, from the current line. A line that
+// cannot be stored as mapped (a number out of range, a rate without code and name) gives why,
+// for "Cannot add record!": the line of the file, the rate's code where it has one, the reason.
 std::optional<QString> AssignLineFields(const std::vector<SourceField>& sources,
                                         const std::vector<TargetField>& targets);

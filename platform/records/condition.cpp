@@ -58,14 +58,17 @@ int Condition::bind(sqlite3_stmt* stmt, int index) const
 Condition textCondition(const Column& column, Comparison how, std::string_view utf8)
 {
     const std::string name = sql::quoted(column.name);
+    // stored texts end without blanks: a searched text's own would hide every name it ends
+    const std::string text = trimmedRight(utf8);
     if (how == Comparison::Contains || how == Comparison::BeginsWith) {
+        if (text.empty()) return {};  // every text holds it
         // a text with a folded copy is searched in it, without folding every stored text
         const std::string folded =
             column.folded.empty() ? std::string(kUpperFunction) + "(" + name + ")" : sql::quoted(column.folded);
         return {"instr(" + folded + ", ?)" + (how == Comparison::Contains ? " > 0" : " = 1"),
-                {collation::toUpperUtf8(utf8)}};
+                {collation::toUpperUtf8(text)}};
     }
-    return {name + " COLLATE " + kNoCaseCollation + operatorOf(how) + "?", {trimmedRight(utf8)}};
+    return {name + " COLLATE " + kNoCaseCollation + operatorOf(how) + "?", {text}};
 }
 
 Condition numberCondition(const Column& column, Comparison how, const Decimal& value)

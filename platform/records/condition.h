@@ -35,9 +35,9 @@ struct Condition {
 // How a field is compared with a value.
 enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains, BeginsWith };
 
-// A text field against a text (UTF-8), regardless of case as the program folds it. Contains
-// and BeginsWith find the text as it stands anywhere or at the start; the other comparisons
-// are those of the field's order, where trailing blanks never count.
+// A text field against a text (UTF-8), regardless of case as the program folds it; trailing
+// blanks never count. Contains and BeginsWith find the text as it stands anywhere or at the
+// start (an empty text: no condition); the other comparisons are those of the field's order.
 Condition textCondition(const Column& column, Comparison how, std::string_view utf8);
 // A number field (integer or decimal) against a value; Contains and BeginsWith are Equal.
 Condition numberCondition(const Column& column, Comparison how, const Decimal& value);

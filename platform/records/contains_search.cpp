@@ -1,6 +1,5 @@
 #include "platform/records/contains_search.h"
 
-#include "platform/core/collation.h"
 #include "platform/records/sql_text.h"
 #include "platform/records/statement_use.h"
 
@@ -30,8 +29,9 @@ std::string phrase(std::string_view utf8)
 Condition containsCondition(RecordFile& file, const Column& column, std::string_view utf8)
 {
     Condition tested = textCondition(column, Comparison::Contains, utf8);
-    if (column.folded.empty() || !file.isOpen()) return tested;
-    const std::string folded = collation::toUpperUtf8(utf8);
+    if (!tested || column.folded.empty() || !file.isOpen()) return tested;
+    // the index looks up the very text the folded copy is tested against
+    const std::string folded = std::get<std::string>(tested.values.front());
     if (characters(folded) < kTrigram) return tested;
     const std::string index = sql::quoted(sql::trigramTable(column));
     const std::string matching = "SELECT rowid FROM " + index + " WHERE " + index + " MATCH ?";

@@ -203,7 +203,12 @@ TEST_F(Catalogue, TheNameTabsShowTheRatesWhoseNameContainsTheTextLiterally)
             {"шёл", {u"Окраска 'Люкс' = шёлк"_s}},
             {"ШЕЛ", {}},
             {"нет", {}},
+            // a trailing blank hides no name that ends with the text, by the index or not
+            {"кладки ", {u"Разборка кладки"_s}},
+            {"_ ", {u"Без шифра_итог"_s}},
         });
+        search(entry, u"  "_s);
+        EXPECT_EQ(names().size(), 7u);
         search(entry, {});
         EXPECT_EQ(names().size(), 7u);
     }

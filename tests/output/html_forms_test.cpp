@@ -14,11 +14,11 @@ namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The project's XSLT processor as the settings name it, on the worked fixture's "smeta.xml",
-// with a stand-in for the desktop's browser that records what it was asked to open.
-class HtmlFormsTest : public test::ActEstimateFixture {
+// The project's XSLT processor as the settings name it, with a stand-in for the desktop's
+// browser that records what it was asked to open.
+class HtmlForms : public test::ActEstimateFixture {
 protected:
-    HtmlFormsTest() : path_(qgetenv("PATH"))
+    HtmlForms() : path_(qgetenv("PATH"))
     {
         registerProgramProcedures();
         InitProgramGlobals();
@@ -36,20 +36,33 @@ protected:
         PREF::XSL7file = "smeta7.xsl";
         PREF::XSLA11file = "akt11.xsl";
         PREF::XSLA7file = "akt7.xsl";
-        addActEstimate(twoWorks(), [](HeadersRecord& h) {
-            h.NAME = "Ремонт <b>кровли</b> & фасада";
-            h.ZAKAZCHIK = "ООО «Заказчик»";
-            h.ZAK_DOL = "директор";
-            h.ZAK_FIO = "Иванов И. И.";
-            h.PODRJADCHI = "АО «Подрядчик»";
-            h.POD_DOL = "прораб";
-            h.POD_FIO = "Петров П. П.";
-        });
     }
-    ~HtmlFormsTest() override
+    ~HtmlForms() override
     {
         qputenv("PATH", path_);
         InitProgramGlobals();
+    }
+
+    // The estimate's or the act's form (procedure and mode) as a well-formed page, handed to the
+    // browser; no-break spaces as blanks.
+    QString form(const char* procedure, int mode)
+    {
+        QFile::remove(QStringLiteral("opened.txt"));
+        onThread([&] { ui::callProcedure(QString::fromLatin1(procedure), {5, mode}); });
+        EXPECT_TRUE(messages.shown().empty()) << (messages.shown().empty() ? "" : messages.shown()[0].text.toStdString());
+        messages.clear();
+        // beside "smeta.xml", and handed to the browser
+        EXPECT_EQ(openedPage(), QDir::current().filePath(QStringLiteral("smeta.html")));
+
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), QStringLiteral("smeta.html")});
+        EXPECT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0);
+        EXPECT_EQ(lint.readAllStandardError(), QByteArray());
+
+        QFile page(QStringLiteral("smeta.html"));
+        EXPECT_TRUE(page.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(page.readAll()).replace(QChar(0xA0), QLatin1Char(' '));
     }
 
     // The page the browser was given, once it has been started (it is not waited for).
@@ -62,6 +75,23 @@ protected:
     }
 
     QByteArray path_;
+};
+
+// On the worked fixture, with markup in a name and the representatives filled in.
+class HtmlFormsTest : public HtmlForms {
+protected:
+    HtmlFormsTest()
+    {
+        addActEstimate(twoWorks(), [](HeadersRecord& h) {
+            h.NAME = "Ремонт <b>кровли</b> & фасада";
+            h.ZAKAZCHIK = "ООО «Заказчик»";
+            h.ZAK_DOL = "директор";
+            h.ZAK_FIO = "Иванов И. И.";
+            h.PODRJADCHI = "АО «Подрядчик»";
+            h.POD_DOL = "прораб";
+            h.POD_FIO = "Петров П. П.";
+        });
+    }
 };
 
 TEST_F(HtmlFormsTest, EachFormIsAWellFormedPageWithTheSectionSumsAndTheGrandTotal)
@@ -81,22 +111,7 @@ TEST_F(HtmlFormsTest, EachFormIsAWellFormedPageWithTheSectionSumsAndTheGrandTota
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.mode);
-        QFile::remove(QStringLiteral("opened.txt"));
-        onThread([&] { ui::callProcedure(QString::fromLatin1(form.procedure), {5, form.mode}); });
-        EXPECT_TRUE(messages.shown().empty()) << (messages.shown().empty() ? "" : messages.shown()[0].text.toStdString());
-        messages.clear();
-        // beside "smeta.xml", and handed to the browser
-        EXPECT_EQ(openedPage(), QDir::current().filePath(QStringLiteral("smeta.html")));
-
-        QProcess lint;
-        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), QStringLiteral("smeta.html")});
-        ASSERT_TRUE(lint.waitForFinished(30000));
-        EXPECT_EQ(lint.exitCode(), 0);
-        EXPECT_EQ(lint.readAllStandardError(), QByteArray());
-
-        QFile page(QStringLiteral("smeta.html"));
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(page.readAll()).replace(QChar(0xA0), QLatin1Char(' '));
+        const QString html = this->form(form.procedure, form.mode);
         EXPECT_TRUE(html.contains(u("charset=UTF-8")));
         EXPECT_TRUE(html.contains(u("<h1>") + u(form.title) + u("</h1>")));
         EXPECT_TRUE(html.contains(u("Раздел № 1   Земляные работы")));
@@ -108,6 +123,46 @@ TEST_F(HtmlFormsTest, EachFormIsAWellFormedPageWithTheSectionSumsAndTheGrandTota
         EXPECT_TRUE(html.contains(u("Ремонт &lt;b&gt;кровли&lt;/b&gt; &amp; фасада")));
         EXPECT_TRUE(html.contains(u("ПРЕДСТАВИТЕЛЬ ЗАКАЗЧИКА:<br>ООО «Заказчик»<br>директор Иванов И. И.")));
         EXPECT_TRUE(html.contains(u("ПРЕДСТАВИТЕЛЬ ПОДРЯДЧИКА:<br>АО «Подрядчик»<br>прораб Петров П. П.")));
+    }
+}
+
+// Amounts of a million and more, and negative ones: a machine's return written off. The
+// cramped-conditions amounts come with thousands commas and a decimal point, the lines' with a
+// decimal comma, the sums as plain text.
+class LargeAmounts : public HtmlForms {
+protected:
+    LargeAmounts()
+    {
+        addActEstimate({{1, "100", "100", "40000", "25000", "0", "0", QStringLiteral("Бетонирование")},
+                        {1, "1", "1", "100", "0", "-7588.22", "7588.22", QStringLiteral("Возврат техники")}},
+                       [](HeadersRecord& h) { h.KSTESN_EM = dec("0.5"); });
+    }
+};
+
+TEST_F(LargeAmounts, EveryFormShowsEveryAmountOfTheFileAndNoNaN)
+{
+    // K 0.5 on wages 2,500,000.00, machines -7,588.22 and machinists 7,588.22; indices 1.2,
+    // 1.05 and 1.1; one charge of 1.02; VAT 0.18
+    const std::vector<const char*> footer = {
+        ">1 250 000,00<", ">-3 794,11<", ">3 794,11<",                                  // cramped increases
+        ">5 246 305,89<", "З/П=3 750 000,00", "Э/М=-11 382,33", "(11 382,33)",            // raised sums
+        ">4 500 000,00<", ">1 583 072,63<", ">-12 520,56<", ">6 070 552,07<",            // current prices
+        ">6 191 963,11<", ">1 114 553,36<", ">7 306 516,47<",                             // charge, VAT, total
+    };
+    const std::vector<const char*> table = {">40 000,00<", ">4 000 000,00<", ">4 000 100,00<"};
+    const std::vector<const char*> wideTable = {">25 000,00<", ">2 500 000,00<", ">-7 588,22<", ">7 588,22<"};
+    const struct {
+        const char* procedure;
+        int mode;
+        bool wide;
+    } forms[] = {{"ExportSmetaToXml", 1, true}, {"ExportSmetaToXml", 2, false}, {"ExportAktToXml", 3, true}, {"ExportAktToXml", 4, false}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.mode);
+        const QString html = form(f.procedure, f.mode);
+        EXPECT_FALSE(html.contains(u("NaN")));
+        for (const char* amount : footer) EXPECT_TRUE(html.contains(u(amount))) << amount;
+        for (const char* amount : table) EXPECT_TRUE(html.contains(u(amount))) << amount;
+        for (const char* amount : wideTable) EXPECT_EQ(html.contains(u(amount)), f.wide) << amount;
     }
 }
 

@@ -69,13 +69,11 @@ void BrowseLocator::takeAccepted()
 
 void BrowseLocator::applyFilter()
 {
-    if (text_.isEmpty()) {
-        order_->SetFilter(kLocatorFilterName, {});
-    } else {
-        const records::Layout& searched = file_.searchLayout();
-        const records::Column& column = searched.columns[std::size_t(searched.columnAt(order_->field.offset))];
-        order_->SetFilter(kLocatorFilterName, records::containsCondition(file_, column, text_.toStdString()));
-    }
+    // the text keeps its trailing blanks for the user to type on; an empty text, or blanks
+    // alone, give no condition and the filter goes
+    const records::Layout& searched = file_.searchLayout();
+    const records::Column& column = searched.columns[std::size_t(searched.columnAt(order_->field.offset))];
+    order_->SetFilter(kLocatorFilterName, records::containsCondition(file_, column, text_.toStdString()));
     moves_.refilter();
 }
 

@@ -230,23 +230,27 @@ TEST_F(Wizard, ARepeatedCodeStopsTheRunAndKeepsTheRatesBefore)
 }
 
 // Values that do not fit and lines that would add a rate no list shows stop the run at their line,
-// counted in the file with the header and blank lines.
+// counted in the file with the header and blank lines, and named by the rate's code where it has
+// one, also when the price stands before it.
 TEST_F(Wizard, APriceThatDoesNotFitOrALineWithoutCodeAndNameStopsTheRun)
 {
     const struct {
         const char* file;
         const char* message;
     } cases[] = {
-        {"code,name,price\n\n1-1,One,\"12,5\"\n1-2,Two,\"123456,78\"\n1-3,Three,1\n",
-         "Error!: Cannot add record!||(line 4, WRK:CENA_OB: \"123456,78\" is out of range)"},
-        {"code,name,price\n1-1,One,\"12,5\"\n,,\"99,00\"\n1-3,Three,1\n",
-         "Error!: Cannot add record!||(line 3: no code and no name)"},
+        {"price,code,name\n\n\"12,5\",1-1,One\n\"123456,78\",1-2,Two\n1,1-3,Three\n",
+         "Error!: Cannot add record!||(строка 4, шифр 1-2: \"123456,78\" вне пределов поля WRK:CENA_OB "
+         "(от -99999,99 до 99999,99))"},
+        {"price,code,name\n\"12,5\",1-1,One\n-100000,,Two\n",
+         "Error!: Cannot add record!||(строка 3: \"-100000\" вне пределов поля WRK:CENA_OB (от -99999,99 до 99999,99))"},
+        {"price,code,name\n\"12,5\",1-1,One\n\"99,00\",,\n1,1-3,Three\n",
+         "Error!: Cannot add record!||(строка 3: нет ни шифра, ни наименования)"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(open(c.file));
-        assign(0, 1);
-        assign(1, 2);
-        assign(2, 4);
+        assign(0, 4);
+        assign(1, 1);
+        assign(2, 2);
         press("?AUTOASSIGNBUTTON");  // only to tick the strip box
         importAll();
         EXPECT_EQ(captions(), std::vector<QString>{QString::fromUtf8(c.message)});

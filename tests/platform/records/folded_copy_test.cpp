@@ -99,6 +99,8 @@ const struct {
     {"10%", true, {1}}, {"'", false, {3}},        {"Д'А", true, {3}},    {"_", false, {4}},   {"a_b", true, {4}},
     {"ёлк", true, {6}}, {"ЕЛК", true, {7}},       {"\"Л", false, {8}},   {"\"Люкс\"", true, {8}},
     {"люкс", true, {8, 9}}, {"нет такого", true, {}},
+    // trailing blanks count for nothing: stored names end without them
+    {"люкс  ", true, {8, 9}}, {"'  ", false, {3}}, {"   ", false, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
 };
 
 TEST_F(FoldedCopy, ServesContainsLiterallyByTheIndexOrTheCopyAlike)
