@@ -102,9 +102,14 @@ Controls columnNumberRow(int x, int y, int width, int height, const std::vector<
     return out;
 }
 
-Control heading(int left, int right, int y, const QString& s)
+Control heading(const HeadingCell& cell)
 {
-    Control c = text(left + 10, y, right - left - 20, [s] { return s; });
+    constexpr int kClearOfRules = 30;
+    const QString s = QString::fromUtf8(cell.text);
+    Control c = text(cell.left + kClearOfRules, cell.y, cell.right - cell.left - 2 * kClearOfRules, [s] { return s; },
+                     cell.font);
+    // a wrapped heading has the cell's room below it: it pushes nothing down
+    c.height = cell.bottom - cell.y;
     c.align = Align::Center;
     return c;
 }

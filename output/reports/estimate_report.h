@@ -76,8 +76,14 @@ void append(Controls& to, const Controls& controls);
 inline void append(ui::report::Band& band, const Controls& controls) { append(band.controls, controls); }
 // A box split by vertical lines, its cells numbered from 1.
 Controls columnNumberRow(int x, int y, int width, int height, const std::vector<int>& dividers);
-// A heading centred between two x positions, wrapping within them.
-Control heading(int left, int right, int y, const QString& text);
+// A heading centred in its cell of the column headings, from y down to the cell's bottom, clear
+// of the rules around it: a text too wide for that wraps within the cell.
+struct HeadingCell {
+    int left, right, y, bottom;
+    const char* text;
+    ui::report::FontSpec font = {};
+};
+Control heading(const HeadingCell& cell);
 // "Раздел №", the section's number and its name through its picture.
 ui::report::Band sectionHeader(const QString& namePicture, int nameWidth);
 // The page number and the product credit line.
