@@ -2,6 +2,8 @@
 
 #include "data/thread_data.h"
 
+#include <iterator>
+
 namespace estimate_report {
 
 namespace {
@@ -24,29 +26,18 @@ Controls amountSums(const ReportValues& v, int totalX, int y)
 
 Controls headings()
 {
-    const int top = kHeadingsTop, middle = 880, bottom = 1063, right = kRight;
-    // a cell for each column; the prices' and the totals' four columns under one heading each
-    Controls c{rule(kRowX, top, kRowWidth), rule(6073, middle, right - 6073)};
-    for (int x : {kRowX, 479, 1323, 4354, 5427, 6073, 8427, right}) c.push_back(verticalRule(x, top, bottom - top));
-    for (int x : {6646, 7177, 7792, 8979, 9625, 10208}) c.push_back(verticalRule(x, middle, bottom - middle));
-    const HeadingCell cells[] = {
-        {kRowX, 479, 740, bottom, "№ п.п."},
-        {479, 1323, 740, bottom, "Шифр ед. Расц."},
-        {1323, 4354, 800, bottom, "Наименование работы"},
-        {4354, 5427, 740, bottom, "Ед. Измерения"},
-        {5427, 6073, 800, bottom, "Кол-во"},
-        {6073, 8427, 720, middle, "Стоимость единицы, руб"},
-        {8427, right, 720, middle, "Общая стоим., руб"},
-        {6073, 6646, 920, bottom, "Всего"},
-        {6646, 7177, 920, bottom, "З/Пл."},
-        {7177, 7792, 920, bottom, "Э/маш."},
-        {7792, 8427, 920, bottom, "З/П маш."},
-        {8427, 8979, 920, bottom, "Всего"},
-        {8979, 9625, 920, bottom, "З/Пл."},
-        {9625, 10208, 920, bottom, "Э/маш."},
-        {10208, right, 920, bottom, "З/П маш."},
-    };
-    for (const HeadingCell& cell : cells) c.push_back(heading(cell));
+    // the unit price and the line total: four columns each under a heading of its own
+    Controls c = leadingHeadings(kRowX, kRight);
+    c.push_back(verticalRule(8427, kHeadingsTop, kHeadingsBottom - kHeadingsTop));
+    c.push_back(rule(6073, kHeadingsSplit, kRight - 6073));
+    c.push_back(heading({6073, 8427, 720, kHeadingsSplit, "Стоимость единицы, руб"}));
+    c.push_back(heading({8427, kRight, 720, kHeadingsSplit, "Общая стоим., руб"}));
+    for (int x : {6646, 7177, 7792, 8979, 9625, 10208})
+        c.push_back(verticalRule(x, kHeadingsSplit, kHeadingsBottom - kHeadingsSplit));
+    const int edges[] = {6073, 6646, 7177, 7792, 8427, 8979, 9625, 10208, kRight};
+    const char* const parts[] = {"Всего", "З/Пл.", "Э/маш.", "З/П маш."};
+    for (std::size_t i = 0; i + 1 < std::size(edges); ++i)
+        c.push_back(heading({edges[i], edges[i + 1], 920, kHeadingsBottom, parts[i % 4]}));
     return c;
 }
 

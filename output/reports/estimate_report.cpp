@@ -114,6 +114,22 @@ Control heading(const HeadingCell& cell)
     return c;
 }
 
+Controls leadingHeadings(int left, int right)
+{
+    Controls c{rule(left, kHeadingsTop, right - left)};
+    for (int x : {left, 479, 1323, 4354, 5427, 6073, right})
+        c.push_back(verticalRule(x, kHeadingsTop, kHeadingsBottom - kHeadingsTop));
+    const HeadingCell cells[] = {
+        {left, 479, 740, kHeadingsBottom, "№ п.п."},
+        {479, 1323, 740, kHeadingsBottom, "Шифр ед. Расц."},
+        {1323, 4354, 800, kHeadingsBottom, "Наименование работы"},
+        {4354, 5427, 740, kHeadingsBottom, "Ед. Измерения"},
+        {5427, 6073, 800, kHeadingsBottom, "Кол-во"},
+    };
+    for (const HeadingCell& cell : cells) c.push_back(heading(cell));
+    return c;
+}
+
 Band sectionHeader(const QString& namePicture, int nameWidth)
 {
     Control name = field(1104, 21, namePicture, [] { return GRO().NAME.toQString(); }, font(9, true));

@@ -18,21 +18,16 @@ Decimal dec(const auto& field) { return field.value(); }
 
 Controls headings()
 {
-    const int top = kHeadingsTop, middle = 880, bottom = 1063, right = kRight;
-    // a cell for each column; a rule splits each price's heading from its "Всего" under it
-    Controls c{rule(kRowX, top, kRowWidth), rule(6073, middle, right - 6073)};
-    for (int x : {kRowX, 479, 1323, 4354, 5427, 6073, 6646, right}) c.push_back(verticalRule(x, top, bottom - top));
+    // the two prices: a cell each, a rule splitting its heading from its "Всего"
+    Controls c = leadingHeadings(kRowX, kRight);
+    c.push_back(verticalRule(6646, kHeadingsTop, kHeadingsBottom - kHeadingsTop));
+    c.push_back(rule(6073, kHeadingsSplit, kRight - 6073));
     const HeadingCell cells[] = {
-        {kRowX, 479, 740, bottom, "№ п.п."},
-        {479, 1323, 740, bottom, "Шифр ед. Расц."},
-        {1323, 4354, 800, bottom, "Наименование работы"},
-        {4354, 5427, 740, bottom, "Ед. Измерения"},
-        {5427, 6073, 800, bottom, "Кол-во"},
         // the narrowest column: one line there is clear of its rules only in a smaller type
-        {6073, 6646, 730, middle, "Стоим. ед.", font(7)},
-        {6646, right, 720, middle, "Общая стоим."},
-        {6073, 6646, 920, bottom, "Всего"},
-        {6646, right, 920, bottom, "Всего"},
+        {6073, 6646, 730, kHeadingsSplit, "Стоим. ед.", font(7)},
+        {6646, kRight, 720, kHeadingsSplit, "Общая стоим."},
+        {6073, 6646, 920, kHeadingsBottom, "Всего"},
+        {6646, kRight, 920, kHeadingsBottom, "Всего"},
     };
     for (const HeadingCell& cell : cells) c.push_back(heading(cell));
     return c;
