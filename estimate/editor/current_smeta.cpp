@@ -458,6 +458,13 @@ private:
         tree_.remember(level, position);
         tree_.TreeReload();
     }
+    // A row added under a row shown collapsed (or without children until now) is shown all the
+    // same, selected: its parent comes out expanded.
+    void rebuildWithAdded(int level, Position position, Position parent)
+    {
+        tree_.keepExpanded(level - 1, parent);
+        rebuildWith(level, position);
+    }
 
     void insertAction()
     {
@@ -470,24 +477,27 @@ private:
             return;
         }
         if (level == 1) {
-            if (!reread(1, actionPosition())) return;
+            const Position estimate = actionPosition();
+            if (!reread(1, estimate)) return;
             GroupsWksLayout().clear(&GRO());
             GRO().NUMSMET = DFL().NUMBER;
             if (Access(FileId::GroupsWks).PrimeRecord(true) != Level::Benign) return;
             if (callForm("UpdateGroupsWks", ui::REQUEST::InsertRecord))
-                rebuildWith(2, Access(FileId::GroupsWks).file().position());
+                rebuildWithAdded(2, Access(FileId::GroupsWks).file().position(), estimate);
             return;
         }
         // a line of the section, or of the section above the line
         const int sectionRow = tree_.rowAbove(treeList().actionRow(), 2);
-        if (sectionRow < 0 || !reread(2, tree_.queue()[std::size_t(sectionRow)].position)) return;
+        if (sectionRow < 0) return;
+        const Position section = tree_.queue()[std::size_t(sectionRow)].position;
+        if (!reread(2, section)) return;
         if (GRO().NUMINSMETA < 0 || GRO().NUMINSMETA > kHighestSectionOfLines) return RefuseSectionNumber();
         WrksInSmtLayout().clear(&NSB());
         NSB().CODER = GRO().NUMSMET;
         NSB().GRINSMETA = std::uint8_t(GRO().NUMINSMETA);
         if (Access(FileId::WrksInSmt).PrimeRecord(true) != Level::Benign) return;
         if (callForm("UpdateWrksInSmt", ui::REQUEST::InsertRecord))
-            rebuildWith(3, Access(FileId::WrksInSmt).file().position());
+            rebuildWithAdded(3, Access(FileId::WrksInSmt).file().position(), section);
     }
 
     static const char* formOf(int level)

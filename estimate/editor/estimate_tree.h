@@ -40,6 +40,10 @@ public:
         ReselectPosition = position;
     }
 
+    // Records a row (its absolute level) as expanded, so that the next rebuild shows its
+    // children: a row added under a collapsed row is shown.
+    void keepExpanded(int level, std::int64_t position) { expanded_.insert({level, position}); }
+
     // --- expanding and collapsing one row, and the rebuilds
     void TreeExpandNode(int row);
     void TreeContractNode(int row);

@@ -2,6 +2,8 @@
 
 #include "data/thread_data.h"
 
+#include <iterator>
+
 namespace estimate_report {
 
 namespace {
@@ -24,21 +26,18 @@ Controls amountSums(const ReportValues& v, int totalX, int y)
 
 Controls headings()
 {
-    const int top = kHeadingsTop, middle = 880, bottom = 1063, right = kRight;
-    Controls c{rule(kRowX, top, kRowWidth), rule(6073, middle, right - 6073)};
-    for (int x : {kRowX, 479, 1323, 4354, 5427, 6073, 8427, right}) c.push_back(verticalRule(x, top, bottom - top));
-    for (int x : {6646, 7177, 7792, 8979, 9625, 10208}) c.push_back(verticalRule(x, middle, bottom - middle));
-    const struct {
-        int left, right, y;
-        const char* text;
-    } cells[] = {
-        {kRowX, 479, 740, "№ п.п."},          {479, 1323, 740, "Шифр ед. Расц."}, {1323, 4354, 800, "Наименование работы"},
-        {4354, 5427, 740, "Ед. Измерения"},    {5427, 6073, 800, "Кол-во"},        {6073, 8427, 720, "Стоимость единицы, руб"},
-        {8427, right, 720, "Общая стоим., руб"}, {6073, 6646, 920, "Всего"},      {6646, 7177, 920, "З/Пл."},
-        {7177, 7792, 920, "Э/маш."},           {7792, 8427, 920, "З/П маш."},      {8427, 8979, 920, "Всего"},
-        {8979, 9625, 920, "З/Пл."},            {9625, 10208, 920, "Э/маш."},       {10208, right, 920, "З/П маш."},
-    };
-    for (const auto& cell : cells) c.push_back(heading(cell.left, cell.right, cell.y, QString::fromUtf8(cell.text)));
+    // the unit price and the line total: four columns each under a heading of its own
+    Controls c = leadingHeadings(kRowX, kRight);
+    c.push_back(verticalRule(8427, kHeadingsTop, kHeadingsBottom - kHeadingsTop));
+    c.push_back(rule(6073, kHeadingsSplit, kRight - 6073));
+    c.push_back(heading({6073, 8427, 720, kHeadingsSplit, "Стоимость единицы, руб"}));
+    c.push_back(heading({8427, kRight, 720, kHeadingsSplit, "Общая стоим., руб"}));
+    for (int x : {6646, 7177, 7792, 8979, 9625, 10208})
+        c.push_back(verticalRule(x, kHeadingsSplit, kHeadingsBottom - kHeadingsSplit));
+    const int edges[] = {6073, 6646, 7177, 7792, 8427, 8979, 9625, 10208, kRight};
+    const char* const parts[] = {"Всего", "З/Пл.", "Э/маш.", "З/П маш."};
+    for (std::size_t i = 0; i + 1 < std::size(edges); ++i)
+        c.push_back(heading({edges[i], edges[i + 1], 920, kHeadingsBottom, parts[i % 4]}));
     return c;
 }
 
@@ -55,12 +54,15 @@ ReportLayout elevenColumnLayout(const ReportValues& v, const ElevenColumnForm& f
     Controls columns = headings();
     append(columns, columnNumberRow(kRowX, 1063, kRowWidth, 167, kDividers));
 
-    Band footer{form.footerHeight, {rule(0, 0), label(177, 31, QStringLiteral("ИТОГО ПО РАЗДЕЛАМ:"), font(9, true))}, {}};
+    // the footers' rules span the table, as its frame does
+    Band footer{form.footerHeight,
+                {rule(kRowX, 0, kRowWidth), label(177, 31, QStringLiteral("ИТОГО ПО РАЗДЕЛАМ:"), font(9, true))},
+                {}};
     append(footer, amountSums(v, form.totalSumX, 31));
     append(footer, form.footerNotes);
 
     Band sectionFooter{240,
-                       {rule(0, 0), label(208, 21, QStringLiteral("Итого по разделу №")),
+                       {rule(kRowX, 0, kRowWidth), label(208, 21, QStringLiteral("Итого по разделу №")),
                         field(1448, 21, QStringLiteral("n_3"), [] { return Decimal(int(GRO().NUMINSMETA)); })},
                        font(0, true)};
     append(sectionFooter, amountSums(v, form.totalSumX, 21));

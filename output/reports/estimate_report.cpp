@@ -102,10 +102,31 @@ Controls columnNumberRow(int x, int y, int width, int height, const std::vector<
     return out;
 }
 
-Control heading(int left, int right, int y, const QString& s)
+Control heading(const HeadingCell& cell)
 {
-    Control c = text(left + 10, y, right - left - 20, [s] { return s; });
+    constexpr int kClearOfRules = 30;
+    const QString s = QString::fromUtf8(cell.text);
+    Control c = text(cell.left + kClearOfRules, cell.y, cell.right - cell.left - 2 * kClearOfRules, [s] { return s; },
+                     cell.font);
+    // a wrapped heading has the cell's room below it: it pushes nothing down
+    c.height = cell.bottom - cell.y;
     c.align = Align::Center;
+    return c;
+}
+
+Controls leadingHeadings(int left, int right)
+{
+    Controls c{rule(left, kHeadingsTop, right - left)};
+    for (int x : {left, 479, 1323, 4354, 5427, 6073, right})
+        c.push_back(verticalRule(x, kHeadingsTop, kHeadingsBottom - kHeadingsTop));
+    const HeadingCell cells[] = {
+        {left, 479, 740, kHeadingsBottom, "№ п.п."},
+        {479, 1323, 740, kHeadingsBottom, "Шифр ед. Расц."},
+        {1323, 4354, 800, kHeadingsBottom, "Наименование работы"},
+        {4354, 5427, 740, kHeadingsBottom, "Ед. Измерения"},
+        {5427, 6073, 800, kHeadingsBottom, "Кол-во"},
+    };
+    for (const HeadingCell& cell : cells) c.push_back(heading(cell));
     return c;
 }
 

@@ -65,8 +65,9 @@ private:
 using ui::report::Control;
 using Controls = std::vector<Control>;
 
-// Where the column headings of every form start in its title band.
-constexpr int kHeadingsTop = 698;
+// Where the column headings of every form start and end in its title band, and where a heading
+// over several columns (or over one column's "Всего") is split from the headings under it.
+constexpr int kHeadingsTop = 698, kHeadingsSplit = 880, kHeadingsBottom = 1063;
 // The column headings, placed as in the title band of `height`, as a band of their own under
 // the title, so that they move as one when the title grows.
 ui::report::Band headingsBand(Controls headings, int height);
@@ -76,8 +77,17 @@ void append(Controls& to, const Controls& controls);
 inline void append(ui::report::Band& band, const Controls& controls) { append(band.controls, controls); }
 // A box split by vertical lines, its cells numbered from 1.
 Controls columnNumberRow(int x, int y, int width, int height, const std::vector<int>& dividers);
-// A heading centred between two x positions, wrapping within them.
-Control heading(int left, int right, int y, const QString& text);
+// A heading centred in its cell of the column headings, from y down to the cell's bottom, clear
+// of the rules around it: a text too wide for that wraps within the cell.
+struct HeadingCell {
+    int left, right, y, bottom;
+    const char* text;
+    ui::report::FontSpec font = {};
+};
+Control heading(const HeadingCell& cell);
+// The frame of the column headings from `left` to `right`, with the cells of the five columns
+// every form begins with (line number, code, name, unit, quantity) and the rule after them.
+Controls leadingHeadings(int left, int right);
 // "Раздел №", the section's number and its name through its picture.
 ui::report::Band sectionHeader(const QString& namePicture, int nameWidth);
 // The page number and the product credit line.

@@ -18,21 +18,18 @@ Decimal dec(const auto& field) { return field.value(); }
 
 Controls headings()
 {
-    const int top = kHeadingsTop, middle = 880, bottom = 1063, right = kRight;
-    Controls c{rule(kRowX, top, kRowWidth), rule(6073, middle, right - 6073)};
-    for (int x : {kRowX, 479, 1323, 4354, 5427, 6073, 6646, right}) {
-        const bool split = x == 6646;  // the two price columns share the row above
-        c.push_back(verticalRule(x, split ? middle : top, bottom - (split ? middle : top)));
-    }
-    const struct {
-        int left, right, y;
-        const char* text;
-    } cells[] = {
-        {kRowX, 479, 740, "№ п.п."},       {479, 1323, 740, "Шифр ед. Расц."}, {1323, 4354, 800, "Наименование работы"},
-        {4354, 5427, 740, "Ед. Измерения"}, {5427, 6073, 800, "Кол-во"},        {6073, 6646, 720, "Стоим. ед."},
-        {6646, right, 720, "Общая стоим."}, {6073, 6646, 920, "Всего"},         {6646, right, 920, "Всего"},
+    // the two prices: a cell each, a rule splitting its heading from its "Всего"
+    Controls c = leadingHeadings(kRowX, kRight);
+    c.push_back(verticalRule(6646, kHeadingsTop, kHeadingsBottom - kHeadingsTop));
+    c.push_back(rule(6073, kHeadingsSplit, kRight - 6073));
+    const HeadingCell cells[] = {
+        // the narrowest column: one line there is clear of its rules only in a smaller type
+        {6073, 6646, 730, kHeadingsSplit, "Стоим. ед.", font(7)},
+        {6646, kRight, 720, kHeadingsSplit, "Общая стоим."},
+        {6073, 6646, 920, kHeadingsBottom, "Всего"},
+        {6646, kRight, 920, kHeadingsBottom, "Всего"},
     };
-    for (const auto& cell : cells) c.push_back(heading(cell.left, cell.right, cell.y, QString::fromUtf8(cell.text)));
+    for (const HeadingCell& cell : cells) c.push_back(heading(cell));
     return c;
 }
 
@@ -58,13 +55,14 @@ ReportLayout sevenColumnLayout(const ReportValues& v, const SevenColumnForm& for
     Controls columns = headings();
     append(columns, columnNumberRow(kRowX, 1063, kRowWidth, 186, kDividers));
 
+    // the footers' rules span the table, as its frame does
     Band footer{form.footerHeight,
-                {rule(0, 0), label(177, 31, QStringLiteral("ИТОГО ПО РАЗДЕЛАМ:"), font(9, true)),
+                {rule(kRowX, 0, kRowWidth), label(177, 31, QStringLiteral("ИТОГО ПО РАЗДЕЛАМ:"), font(9, true)),
                  endingAt(sum(form.totalSumX, 52, QStringLiteral("n-15.2"), [&v] { return v.amounts.total; }), kRight)},
                 {}};
     append(footer, form.footerNotes);
     Band sectionFooter{240,
-                       {rule(0, 0), label(208, 10, QStringLiteral("Итого по разделу №")),
+                       {rule(kRowX, 0, kRowWidth), label(208, 10, QStringLiteral("Итого по разделу №")),
                         field(form.sectionNumberX, form.sectionNumberY, QStringLiteral("n_3"),
                               [] { return Decimal(int(GRO().NUMINSMETA)); }),
                         endingAt(sum(form.totalSumX, 52, QStringLiteral("n-15.2"), [&v] { return v.amounts.total; }), kRight)},

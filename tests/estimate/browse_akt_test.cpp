@@ -233,6 +233,16 @@ TEST_F(ActWindow, ThePlanAndTheActStayInViewWhileTheNamesScrollSideways)
     EXPECT_EQ(lines.viewOf(1), fixed);
     EXPECT_EQ(lines.viewOf(2), scrolled);
     EXPECT_TRUE(fixed->isVisible());
+    // the columns in their order and widths, the names right beside the act, at the window's
+    // own size and wider
+    EXPECT_EQ(lines.columnWidthsDu(), (std::vector<int>{35, 39, 880, 100}));
+    for (const int wider : {0, 400}) {
+        window->topWidget()->resize(window->topWidget()->width() + wider, window->topWidget()->height());
+        settle();
+        EXPECT_EQ(fixed->mapTo(&lines, QPoint(fixed->width(), 0)).x(), scrolled->mapTo(&lines, QPoint(0, 0)).x()) << wider;
+        EXPECT_EQ(scrolled->columnViewportPosition(2), 0) << wider;
+        EXPECT_EQ(scrolled->columnViewportPosition(3), scrolled->columnWidth(2)) << wider;
+    }
     scrolled->horizontalScrollBar()->setValue(scrolled->horizontalScrollBar()->maximum());
     EXPECT_GT(scrolled->horizontalScrollBar()->value(), 0);  // the names are wider than the window
     const QModelIndex plan = lines.model().index(0, 0), act = lines.model().index(0, 1);

@@ -115,6 +115,67 @@ TEST_F(Editor, AddsOnEachLevelThroughItsFormAndSelectsWhatWasAdded)
                                                       {"UpdateWrksInSmt", 1}, {"UpdateWrksInSmt", 1}}));
 }
 
+// A row added under a collapsed row, or under one that had no children, shows selected and its
+// parent expanded; the rest of the tree stays as the user left it.
+TEST_F(Editor, ARowAddedUnderACollapsedRowOrOneWithoutChildrenIsShownSelected)
+{
+    addHeader(7, "Ремонт");
+    addSection(7, 1);
+    addSection(7, 2);
+    addLine(7, 1, 1);
+    addHeader(9, "Пустая");
+    int added = 0;
+    onForm = [&](const std::string& form, int) {
+        const QString name = QString("Новая %1").arg(++added);
+        if (form == "UpdateGroupsWks") GRO().NAME = name;
+        if (form == "UpdateWrksInSmt") NSB().NAME = name;
+        return true;
+    };
+    // the rows as (signed level, the name they show)
+    const auto shown = [this] {
+        std::vector<std::pair<int, std::string>> out;
+        for (int i = 0; i < int(queue().size()); ++i) {
+            std::string name = textOf(i).toStdString();
+            for (const char* n : {"Смета", "Ремонт", "Пустая", "Раздел 1", "Раздел 2", "Строка 1.1", "Новая 1",
+                                  "Новая 2", "Новая 3", "Новая 4"})
+                if (name.find(n) != std::string::npos) name = n;
+            out.emplace_back(queue()[std::size_t(i)].level, name);
+        }
+        return out;
+    };
+    const struct {
+        int estimate;
+        bool expandEstimate;  // the estimate row expanded by the user first
+        const char* row;      // the row the add starts on
+        std::vector<std::pair<int, std::string>> after;
+    } cases[] = {
+        // an estimate without sections: its row had no expand box
+        {9, false, "Пустая", {{0, "Смета"}, {1, "Пустая"}, {2, "Новая 1"}}},
+        {7, false, "Ремонт",
+         {{0, "Смета"}, {1, "Ремонт"}, {-2, "Раздел 1"}, {2, "Раздел 2"}, {2, "Новая 2"}}},
+        // a section without lines, and a collapsed one with lines (each editor has its own expanded rows)
+        {7, true, "Раздел 2",
+         {{0, "Смета"}, {1, "Ремонт"}, {-2, "Раздел 1"}, {2, "Раздел 2"}, {3, "Новая 3"}, {2, "Новая 2"}}},
+        {7, true, "Раздел 1",
+         {{0, "Смета"}, {1, "Ремонт"}, {2, "Раздел 1"}, {3, "Строка 1.1"}, {3, "Новая 4"}, {-2, "Раздел 2"},
+          {2, "Новая 2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        openEditor(c.estimate);
+        if (c.expandEstimate) {
+            select(1);
+            key(&tree(), Qt::Key_Right, Qt::ControlModifier);
+        }
+        select(rowOf(c.row));
+        press(editor, test::kInsert);
+        EXPECT_EQ(shown(), c.after);
+        EXPECT_TRUE(selectedText().contains(QString("Новая %1").arg(added))) << selectedText().toStdString();
+        press(editor, test::kClose);
+        ASSERT_TRUE(ended());
+    }
+}
+
 TEST_F(Editor, ACancelledFormAddsNothingAndALineIsNotAddedBeyondAByteSection)
 {
     fill();

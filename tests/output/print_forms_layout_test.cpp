@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -106,6 +107,59 @@ TEST_F(PrintFormsLayoutTest, NoTextStandsOverAnotherAndEveryLineAndMemoLinePrint
             EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("Примечание, строка %1(?!\\d)").arg(i))), hasMemo ? 1 : 0)
                 << form << " " << i;
         EXPECT_EQ(pdf.count(QStringLiteral("ИТОГО ПО РАЗДЕЛАМ:")), 1) << form;
+    }
+}
+
+// The table of the forms: its heading cells with a rule between every two side by side and
+// their texts clear of the rules and inside the headings, and the rules across it (above the
+// sums of the footers) no wider than the table, on every page.
+TEST_F(PrintFormsLayoutTest, HeadingsStandClearInsideTheirCellsAndRulesStayWithinTheTable)
+{
+    constexpr int kClearOfRule = 25;
+    const auto crosses = [](const QRect& rule, const QRectF& text) {
+        return rule.top() < text.bottom() && text.top() < rule.bottom();
+    };
+    for (const char* form : {"PrintSmeta", "Print7graph", "PrintAktGraph", "PrintAkt7graph"}) {
+        SCOPED_TRACE(form);
+        print(form);
+        ASSERT_TRUE(preview);
+        // the first page's column-number rows: the page header's, then the headings' own
+        const Page& first = preview->pages[0];
+        std::vector<QRect> frames, vertical;
+        for (const Item& i : first.items) {
+            if (i.kind == Item::Frame) frames.push_back(i.rect());
+            if (i.kind == Item::Line && i.width == 0) vertical.push_back(i.rect());
+        }
+        ASSERT_EQ(frames.size(), 2u);
+        const QRect table = frames[1];
+        const int headingsTop = table.top() - (1063 - 698);
+        std::vector<std::pair<QRectF, QString>> headings;
+        for (const Item& i : first.items)
+            if (i.kind == Item::Text && i.y > headingsTop && i.y < table.top() && !first.text(i).trimmed().isEmpty())
+                headings.emplace_back(inked(first, i), first.text(i).trimmed());
+        ASSERT_GE(headings.size(), 9u);
+        for (const auto& [ink, text] : headings) {
+            EXPECT_LE(ink.bottom(), table.top()) << text.toStdString();
+            for (const QRect& rule : vertical) {
+                if (!crosses(rule, ink)) continue;
+                EXPECT_TRUE(rule.x() <= ink.left() - kClearOfRule || rule.x() >= ink.right() + kClearOfRule)
+                    << text.toStdString() << " at the rule at " << rule.x();
+            }
+        }
+        for (const auto& [a, textA] : headings)
+            for (const auto& [b, textB] : headings) {
+                if (a.right() > b.left() || !crosses(a.toRect(), b)) continue;
+                const bool ruled = std::any_of(vertical.begin(), vertical.end(), [&](const QRect& rule) {
+                    return rule.x() > a.right() && rule.x() < b.left() && crosses(rule, a) && crosses(rule, b);
+                });
+                EXPECT_TRUE(ruled) << "no rule between " << textA.toStdString() << " and " << textB.toStdString();
+            }
+        for (std::size_t p = 0; p < preview->pages.size(); ++p)
+            for (const Item& i : preview->pages[p].items) {
+                if (i.kind != Item::Line || i.height != 0) continue;
+                EXPECT_TRUE(i.x >= table.left() && i.x + i.width <= table.left() + table.width())
+                    << "page " << p + 1 << ": the rule at y " << i.y << " from " << i.x << " to " << i.x + i.width;
+            }
     }
 }
 

@@ -155,6 +155,9 @@ BrowseList::BrowseList(QWidget* parent)
     fixedLayout->addWidget(fixedStrip_);
     fixedStrip_->setFixedHeight(view_->horizontalScrollBar()->sizeHint().height());
     fixedStrip_->hide();
+    // exactly as wide as its columns: the scrolled columns follow them without a gap, and the
+    // room the list has beyond its columns goes to the scrolled view
+    fixedBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
