@@ -425,8 +425,16 @@ bool RecordFile::isIdle() const
 int RecordFile::attach(const Layout& related)
 {
     if (!db_) return fail(kFileNotOpen);
+    if (std::find(attached_.begin(), attached_.end(), related.label) != attached_.end()) return 0;
+    // A file whose creation a crash cut short holds nothing once SQLite has rolled it back, as
+    // it does on attaching it: then it is missing, and made afresh.
+    const int code = attachOnce(related);
+    return code == kFileNotFound ? attachOnce(related) : code;
+}
+
+int RecordFile::attachOnce(const Layout& related)
+{
     const std::string& alias = related.label;
-    if (std::find(attached_.begin(), attached_.end(), alias) != attached_.end()) return 0;
     const std::string& path = related.diskName;
     struct stat st;
     bool write = !readOnly_;
