@@ -14,7 +14,6 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -112,7 +111,7 @@ RecordError stateOfPath(const std::string& path, struct stat& st)
 // The rollback journal needs a writable folder beside the file.
 bool writable(const std::string& path, const struct stat& st)
 {
-    return write_permission::mayWrite(path.c_str(), st) && ::access(".", W_OK) == 0;
+    return write_permission::mayWrite(path.c_str(), st) && write_permission::mayWriteIn(".");
 }
 
 using Links = std::vector<std::pair<int, int>>;

@@ -2,6 +2,7 @@
 
 #include "platform/core/collation.h"
 #include "platform/records/connection.h"
+#include "platform/records/folder_refusal.h"
 #include "platform/records/sql_text.h"
 #include "platform/records/sqlite_error.h"
 
@@ -270,6 +271,11 @@ int refused(int code, RecordError& error)
 
 int createFile(const Layout& layout, RecordError& error)
 {
+    // asked first: SQLite would let the superuser write in a folder without write permission
+    if (RecordError refused = refusalOfFolder(layout.diskName); refused.code != kNoError) {
+        error = refused;
+        return error.code;
+    }
     Connection db = openConnection(layout.diskName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db) {
         // a file that cannot be made is refused, not missing
