@@ -3,6 +3,7 @@
 #include "app/frame/help_window.h"
 #include "app/frame/main_frame.h"
 #include "app/program/full_window_drag.h"
+#include "app/program/working_folder.h"
 #include "app/settings/settings_file.h"
 #include "data/error_reporter.h"
 #include "data/thread_data.h"
@@ -35,6 +36,7 @@ void ProgramMain()
     TheSettingsFile().Init(QString::fromLatin1(settingsFileName));
     setSettingsManager(&TheSettingsFile());
     ThreadData::current().StartFileManagers();
+    warnOfReadOnlyWorkingFolder();  // before any window meets a file it cannot make
 
     int dragging = 0;
     if (getDragFullWindows(dragging)) SavedDragFullWindows = dragging;

@@ -1,6 +1,7 @@
 #include "output/exports/export_file.h"
 
 #include "data/error_reporter.h"
+#include "platform/records/folder_refusal.h"
 #include "platform/records/system_error.h"
 
 #include <QFile>
@@ -29,6 +30,7 @@ bool writeExportFile(const QString& path, const ExportText& text)
     if (ok) return true;
     const int error = writer.error();
     removeExportFile(path);
-    ErrorReporter().report(records::Msg::AddFailed, path, records::errorOfErrno(error).text);
+    ErrorReporter().report(records::Msg::AddFailed, path,
+                           records::failureOfMaking(path.toStdString(), records::errorOfErrno(error)).text);
     return false;
 }

@@ -76,6 +76,7 @@ bool replace(const QString& path, std::string_view bytes)
     struct stat existing {};
     const bool exists = ::stat(name.constData(), &existing) == 0;
     if (exists && (!S_ISREG(existing.st_mode) || !write_permission::mayWrite(name.constData(), existing))) return false;
+    if (!write_permission::mayWriteIn(folder.constData())) return false;
 
     QByteArray tempName;
     const int fd = createTemporary(folder, QFile::encodeName(info.fileName()), tempName);

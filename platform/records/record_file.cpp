@@ -14,7 +14,6 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -112,7 +111,7 @@ RecordError stateOfPath(const std::string& path, struct stat& st)
 // The rollback journal needs a writable folder beside the file.
 bool writable(const std::string& path, const struct stat& st)
 {
-    return write_permission::mayWrite(path.c_str(), st) && ::access(".", W_OK) == 0;
+    return write_permission::mayWrite(path.c_str(), st) && write_permission::mayWriteIn(".");
 }
 
 using Links = std::vector<std::pair<int, int>>;
@@ -425,8 +424,16 @@ bool RecordFile::isIdle() const
 int RecordFile::attach(const Layout& related)
 {
     if (!db_) return fail(kFileNotOpen);
+    if (std::find(attached_.begin(), attached_.end(), related.label) != attached_.end()) return 0;
+    // A file whose creation a crash cut short holds nothing once SQLite has rolled it back, as
+    // it does on attaching it: then it is missing, and made afresh.
+    const int code = attachOnce(related);
+    return code == kFileNotFound ? attachOnce(related) : code;
+}
+
+int RecordFile::attachOnce(const Layout& related)
+{
     const std::string& alias = related.label;
-    if (std::find(attached_.begin(), attached_.end(), alias) != attached_.end()) return 0;
     const std::string& path = related.diskName;
     struct stat st;
     bool write = !readOnly_;

@@ -43,7 +43,8 @@ public:
     void* buffer() const { return buffer_; }
 
     // Opening. The file is the layout's disk name in the current directory.
-    // Results: 0; kFileNotFound (also a zero-length file); kAccessDenied (also a file that opens
+    // Results: 0; kFileNotFound (also a zero-length file, or one that holds nothing once SQLite
+    // has rolled back its creation that a crash cut short); kAccessDenied (also a file that opens
     // read-only when write was asked); kKeysToRebuild (the key set or the collation differ);
     // kBadFileStructure (not our layout, or our layout of another version: never touched; or a
     // folder or other odd thing in place of the file, with the reason as its text);
@@ -89,10 +90,10 @@ public:
 
     // A write whose changes reach related files attaches them to this connection for that
     // write, so that all commit together, and detaches them after (an immediate transaction
-    // write-locks every attached file). Outside a write only. A missing related file is
-    // created; one that may not be written is attached read-only; kBadFileStructure refuses a
-    // foreign one (or a folder in its place), kKeysToRebuild asks for its keys to be rebuilt
-    // first (neither is attached).
+    // write-locks every attached file). Outside a write only. A missing related file, or one
+    // that holds nothing (see open()), is created; one that may not be written is attached
+    // read-only; kBadFileStructure refuses a foreign one (or a folder in its place),
+    // kKeysToRebuild asks for its keys to be rebuilt first (neither is attached).
     int attach(const Layout& related);
     void detachAll();
     // In an attached file: records whose `childColumns` equal `oldValues` (fields of `parent`
@@ -138,6 +139,8 @@ private:
     // A file written without the layout's folded copies gets them (schema::upgradeFoldedCopies)
     // when it may be written; otherwise its searches go without them.
     int bringFoldedCopiesUpToDate(sqlite3* db, bool mayWrite);
+    // attach() once: kFileNotFound when the file turns out to hold nothing (detached again).
+    int attachOnce(const Layout& related);
 
     const Layout& layout_;
     std::unique_ptr<const Queries> queries_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/collation.h"
 #include "platform/records/connection.h"
+#include "platform/records/folder_refusal.h"
 #include "platform/records/sql_text.h"
 #include "platform/records/sqlite_error.h"
 
@@ -270,6 +271,11 @@ int refused(int code, RecordError& error)
 
 int createFile(const Layout& layout, RecordError& error)
 {
+    // asked first: SQLite would let the superuser write in a folder without write permission
+    if (RecordError refused = refusalOfFolder(layout.diskName); refused.code != kNoError) {
+        error = refused;
+        return error.code;
+    }
     Connection db = openConnection(layout.diskName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db) {
         // a file that cannot be made is refused, not missing
@@ -300,8 +306,12 @@ int makeOrCheck(sqlite3* db, const std::string& schemaName, const Layout& layout
 int check(sqlite3* db, const std::string& schemaName, const Layout& layout, RecordError& error)
 {
     const std::string schema = in(schemaName);
-    std::int64_t applicationId = 0, version = 0;
-    int rc = queryInteger(db, "PRAGMA " + schema + "application_id", applicationId);
+    // The first read: SQLite rolls back a hot journal of the file here. A file without a page
+    // never had a commit: a creation cut short by a crash, rolled back now.
+    std::int64_t pages = 0, applicationId = 0, version = 0;
+    int rc = queryInteger(db, "PRAGMA " + schema + "page_count", pages);
+    if (rc == SQLITE_OK && pages == 0) return refused(kFileNotFound, error);
+    if (rc == SQLITE_OK) rc = queryInteger(db, "PRAGMA " + schema + "application_id", applicationId);
     if (rc == SQLITE_OK) rc = queryInteger(db, "PRAGMA " + schema + "user_version", version);
     if (rc != SQLITE_OK) return failed(rc, layout, error);
     if (applicationId != kApplicationId || version != layout.version) return refused(kBadFileStructure, error);

@@ -19,8 +19,9 @@ inline constexpr int kApplicationId = 0x544C5852;
 // that another connection filled meanwhile is left as it is. Platform code; `error` set.
 int createFile(const Layout& layout, RecordError& error);
 // Whether `schemaName` of the connection ("main" or an attached alias) holds the layout:
-// 0; kKeysToRebuild when only the keys or the collation differ; kBadFileStructure when it is
-// no file of this layout; or the failure of reading it.
+// 0; kFileNotFound when it holds nothing (no commit ever reached it, as when its creation was
+// cut short); kKeysToRebuild when only the keys or the collation differ; kBadFileStructure
+// when it is no file of this layout; or the failure of reading it.
 int check(sqlite3* db, const std::string& schemaName, const Layout& layout, RecordError& error);
 // Within the caller's write transaction: makes the layout's structure in `schemaName` when it
 // is still empty (a file that SQLite has just made, at whatever path it was opened or attached

@@ -2,6 +2,7 @@
 
 #include "platform/core/programming_error.h"
 #include "platform/core/write_permission.h"
+#include "platform/records/folder_refusal.h"
 #include "platform/records/path_check.h"
 #include "platform/records/system_error.h"
 
@@ -50,6 +51,10 @@ int TextRecordFile::open(OpenAccess access)
 
 int TextRecordFile::create()
 {
+    if (RecordError refused = refusalOfFolder(layout_.diskName); refused.code != kNoError) {
+        error_ = refused;
+        return error_.code;
+    }
     // appending, so that a file another thread made meanwhile keeps its lines
     LineFileWriter writer;
     if (!writer.open(QString::fromStdString(layout_.diskName), layout_.codePage, true))

@@ -21,6 +21,7 @@
 #include "platform/ui/windows/window_manager.h"
 #include "tests/support/estimate_files.h"
 #include "tests/support/raw_sqlite.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_workdir.h"
 #include "tests/support/ui_driver.h"
@@ -881,6 +882,35 @@ TEST_F(ProgramTest, TheQueryBeforeTheSessionEndsShowsTheAboutWindowAndTheEndStil
     EXPECT_TRUE(ui::Scheduler::instance().runningThreads().empty());
     EXPECT_NE(stored("presets", "FirmName"), "<missing>");
     EXPECT_NE(stored("Preserved", "FirmName"), "<missing>");
+}
+
+TEST_F(ProgramTest, AWorkingFolderWithoutWritePermissionIsNamedOnceAsTheProgramStarts)
+{
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        test::TempWorkDir own;
+        std::optional<test::ReadOnlyFolder> readOnly;
+        if (!writable) {
+            readOnly.emplace();
+            ui::scriptMessageAnswer(BUTTON_OK);
+        }
+        ui::clearShownMessages();
+        startProgram();
+        const std::vector<ui::ShownMessage> atStart = ui::shownMessages();
+        ASSERT_TRUE(exitProgram());
+        // nothing more is said as the program ends without its settings
+        EXPECT_EQ(ui::shownMessages().size(), atStart.size());
+        EXPECT_EQ(QFile::exists("tolvex.ini"), writable);
+        if (writable) {
+            EXPECT_TRUE(atStart.empty());
+            continue;
+        }
+        ASSERT_EQ(atStart.size(), 1u);
+        EXPECT_EQ(atStart[0].caption, u("Рабочая папка"));
+        EXPECT_TRUE(atStart[0].text.contains(u("|") + QDir::currentPath() + u("|"))) << atStart[0].text.toStdString();
+        EXPECT_EQ(atStart[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(atStart[0].buttons, unsigned(BUTTON_OK));
+    }
 }
 
 // --- the splash and the dragging layer

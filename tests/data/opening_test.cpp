@@ -2,6 +2,7 @@
 // fatal refusals of a foreign file and of a file no window opened.
 
 #include "tests/data/data_test.h"
+#include "tests/support/read_only_folder.h"
 
 #include <sys/stat.h>
 
@@ -243,6 +244,24 @@ TEST_F(Opening, AMissingFileThatCannotBeCreatedIsFatal)
     EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Ошибка создания файла"));
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Ошибка: (Нет доступа (5)) создания EDIZMER.") + kFatalSuffix);
     Relate(FileId::EdIzmer).Close();
+}
+
+TEST_F(Opening, AFileThatCannotBeCreatedInAWorkingFolderWithoutWritePermissionNamesTheFolder)
+{
+    const test::ReadOnlyFolder readOnly;
+    for (FileId id : {FileId::Headers, FileId::textrep}) {
+        SCOPED_TRACE(Access(id).diskName().toStdString());
+        messages.clear();
+        fatalErrors = 0;
+        EXPECT_EQ(Relate(id).Open(), Level::Fatal);
+        EXPECT_EQ(fatalErrors, 1);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Ошибка создания файла"));
+        EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Ошибка: (Нет доступа к папке ") + QDir::currentPath() +
+                                                QStringLiteral(" (5)) создания ") + Access(id).diskName() + u'.' +
+                                                kFatalSuffix);
+        Relate(id).Close();
+    }
 }
 
 TEST_F(Opening, UsingAFileNoWindowOpenedIsFatal)

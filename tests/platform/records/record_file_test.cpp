@@ -1,8 +1,11 @@
 #include "platform/records/record_file.h"
 
+#include "platform/core/regional.h"
+#include "platform/records/folder_refusal.h"
 #include "platform/records/lock_wait.h"
 #include "tests/platform/records/test_records.h"
 #include "tests/support/other_program.h"
+#include "tests/support/read_only_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -133,6 +136,34 @@ TEST_F(RecordFileTest, AFileWithoutWritePermissionOpensReadOnly)
     EXPECT_EQ(file.add(), kAccessDenied);
     EXPECT_EQ(file.remove(), kAccessDenied);
     EXPECT_EQ(file.write([&] { return file.put(); }), kAccessDenied);
+}
+
+TEST_F(RecordFileTest, InAFolderWithoutWritePermissionNoFileIsMadeAndTheRefusalNamesTheFolder)
+{
+    {
+        RecordFile file(layout_, &buffer_);
+        openNew(file);
+    }
+    const Layout spares = itemBuilder(1, "Spares").build();
+    const QString refusal = ErrorText(kAccessDenied) + QStringLiteral(" к папке ") + QDir::currentPath() +
+                            QStringLiteral(" (5)");
+    test::ReadOnlyFolder readOnly;
+
+    RecordFile missing(spares, &buffer_);
+    EXPECT_EQ(missing.create(), kAccessDenied);
+    EXPECT_EQ(missing.lastError().text, refusal);
+    RecordFile file(layout_, &buffer_);
+    EXPECT_EQ(file.open(OpenAccess::ReadWrite), kAccessDenied);  // its journal could not be made
+    ASSERT_EQ(file.open(OpenAccess::ReadOnly), 0);
+    EXPECT_EQ(file.attach(spares), kAccessDenied);
+    EXPECT_EQ(file.lastError().text, refusal);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("SPARES.TPS")));
+
+    // a failure to make a file elsewhere in the program: only access denied is the folder's
+    EXPECT_EQ(failureOfMaking("out.txt", errorOf(kAccessDenied)).text, refusal);
+    EXPECT_EQ(failureOfMaking("out.txt", errorOf(kOutOfMemory)).text, errorTextOf(kOutOfMemory));
+    EXPECT_EQ(failureOfMaking(QDir::tempPath().toStdString() + "/out.txt", errorOf(kAccessDenied)).text,
+              errorTextOf(kAccessDenied));
 }
 
 TEST_F(RecordFileTest, UniqueNoCaseKeyRefusesAValueInAnotherCase)

@@ -4,110 +4,24 @@
 #include "platform/records/record_file.h"
 
 #include "tests/platform/records/test_records.h"
+#include "tests/support/killing_vfs.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstring>
 
 namespace {
 
 using namespace records;
 
-// The moment at which the process is killed.
-enum class KillAt {
-    SuperJournalSynced,    // the super-journal is on disk; no journal points to it yet
-    SuperJournalDeleting,  // every journal points to it; it is about to be deleted
-    SuperJournalDeleted,   // the commit is done; the journals are still there
+// The moments of a commit over two files at which the process is killed.
+const test::KillWhen superJournalSynced = [](const test::DiskStep& s) {
+    return s.superJournal && s.kind == test::DiskStep::Sync && s.done;  // no journal points to it yet
 };
-
-// A VFS over SQLite's own that kills the process at that moment (SIGKILL: nothing more reaches
-// the disk). Installed only in a child process.
-struct KillingVfs {
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;  // follows in the same allocation
-        bool superJournal;
-    };
-
-    static inline sqlite3_vfs* real = nullptr;
-    static inline KillAt at = KillAt::SuperJournalSynced;
-    static inline sqlite3_vfs vfs;
-
-    static sqlite3_file* under(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-    static bool isSuperJournal(const char* name) { return name && std::strstr(name, "-mj"); }
-
-    static int close(sqlite3_file* f) { return under(f)->pMethods->xClose(under(f)); }
-    static int read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return under(f)->pMethods->xRead(under(f), b, n, o); }
-    static int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
-    {
-        return under(f)->pMethods->xWrite(under(f), b, n, o);
-    }
-    static int truncate(sqlite3_file* f, sqlite3_int64 size) { return under(f)->pMethods->xTruncate(under(f), size); }
-    static int sync(sqlite3_file* f, int flags)
-    {
-        const int rc = under(f)->pMethods->xSync(under(f), flags);
-        if (reinterpret_cast<File*>(f)->superJournal && at == KillAt::SuperJournalSynced) std::raise(SIGKILL);
-        return rc;
-    }
-    static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return under(f)->pMethods->xFileSize(under(f), size); }
-    static int lock(sqlite3_file* f, int level) { return under(f)->pMethods->xLock(under(f), level); }
-    static int unlock(sqlite3_file* f, int level) { return under(f)->pMethods->xUnlock(under(f), level); }
-    static int checkReserved(sqlite3_file* f, int* out) { return under(f)->pMethods->xCheckReservedLock(under(f), out); }
-    static int control(sqlite3_file* f, int op, void* arg) { return under(f)->pMethods->xFileControl(under(f), op, arg); }
-    static int sectorSize(sqlite3_file* f) { return under(f)->pMethods->xSectorSize(under(f)); }
-    static int characteristics(sqlite3_file* f) { return under(f)->pMethods->xDeviceCharacteristics(under(f)); }
-
-    static inline const sqlite3_io_methods methods = {
-        1,    close,      read,          write,   truncate,   sync, fileSize, lock, unlock, checkReserved,
-        control, sectorSize, characteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-
-    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
-    {
-        File* file = reinterpret_cast<File*>(f);
-        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-        file->superJournal = (flags & SQLITE_OPEN_SUPER_JOURNAL) != 0;
-        const int rc = real->xOpen(real, name, file->real, flags, outFlags);
-        f->pMethods = rc == SQLITE_OK ? &methods : nullptr;
-        return rc;
-    }
-    static int remove(sqlite3_vfs*, const char* name, int syncDir)
-    {
-        if (isSuperJournal(name) && at == KillAt::SuperJournalDeleting) std::raise(SIGKILL);
-        const int rc = real->xDelete(real, name, syncDir);
-        if (isSuperJournal(name) && at == KillAt::SuperJournalDeleted) std::raise(SIGKILL);
-        return rc;
-    }
-
-    static void install(KillAt moment)
-    {
-        real = sqlite3_vfs_find(nullptr);
-        at = moment;
-        vfs = *real;
-        vfs.zName = "killing";
-        vfs.szOsFile = int(sizeof(File)) + real->szOsFile;
-        vfs.xOpen = open;
-        vfs.xDelete = remove;
-        sqlite3_vfs_register(&vfs, 1);
-    }
+const test::KillWhen superJournalDeleting = [](const test::DiskStep& s) {
+    return s.superJournal && s.kind == test::DiskStep::Delete && !s.done;  // every journal points to it
 };
-
-// Runs `work` in a child process under the killing VFS; true when the child was killed.
-bool killedDuring(KillAt moment, const std::function<void()>& work)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        KillingVfs::install(moment);
-        work();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+const test::KillWhen superJournalDeleted = [](const test::DiskStep& s) {
+    return s.superJournal && s.kind == test::DiskStep::Delete && s.done;  // the journals are still there
+};
 
 class SuperJournalTest : public RecordsTest {
 protected:
@@ -170,25 +84,26 @@ TEST_F(SuperJournalTest, AfterAKilledCommitTheNextOpenLeavesOnlyTheRecordFilesAn
 {
     struct Case {
         const char* what;
-        KillAt commitKilled;
+        test::KillWhen commitKilled;
         bool recoveryKilled;  // the next open's rollback killed too, once the journals are deleted
         std::int64_t group;   // of every record afterwards
     };
     const Case cases[] = {
-        {"super-journal on disk, no journal pointing to it", KillAt::SuperJournalSynced, false, 1},
-        {"every journal pointing to the super-journal", KillAt::SuperJournalDeleting, false, 1},
-        {"rollback killed after the journals are deleted", KillAt::SuperJournalDeleting, true, 1},
-        {"commit done, journals left", KillAt::SuperJournalDeleted, false, 2},
+        {"super-journal on disk, no journal pointing to it", superJournalSynced, false, 1},
+        {"every journal pointing to the super-journal", superJournalDeleting, false, 1},
+        {"rollback killed after the journals are deleted", superJournalDeleting, true, 1},
+        {"commit done, journals left", superJournalDeleted, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeFiles();
-        ASSERT_TRUE(killedDuring(c.commitKilled, [this] { moveToGroup2(); }));
+        ASSERT_TRUE(test::killedDuring(c.commitKilled, [this] { moveToGroup2(); }));
         const QStringList afterKill = folder();
         EXPECT_EQ(afterKill.filter(QStringLiteral("-journal")).size(), 2) << afterKill.join(u' ').toStdString();
-        EXPECT_EQ(afterKill.filter(QStringLiteral("-mj")).size(), c.commitKilled == KillAt::SuperJournalDeleted ? 0 : 1);
+        // the commit is done once its super-journal is deleted
+        EXPECT_EQ(afterKill.filter(QStringLiteral("-mj")).size(), c.group == 2 ? 0 : 1);
         if (c.recoveryKilled) {
-            ASSERT_TRUE(killedDuring(KillAt::SuperJournalDeleting, [this] { openBoth(); }));
+            ASSERT_TRUE(test::killedDuring(superJournalDeleting, [this] { openBoth(); }));
             EXPECT_TRUE(folder().filter(QStringLiteral("-journal")).isEmpty()) << folder().join(u' ').toStdString();
             EXPECT_EQ(folder().filter(QStringLiteral("-mj")).size(), 1) << folder().join(u' ').toStdString();
         }
