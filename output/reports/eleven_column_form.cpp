@@ -18,10 +18,10 @@ Decimal dec(const auto& field) { return field.value(); }
 // The four amounts summed per section and for the whole form.
 Controls amountSums(const ReportValues& v, int totalX, int y)
 {
-    return {endingAt(sum(totalX, y, QStringLiteral("n-15.2"), [&v] { return v.amounts.total; }), 8979),
-            endingAt(sum(8979, y, QStringLiteral("n-15.2"), [&v] { return v.amounts.wages; }), 9625),
-            endingAt(sum(9615, y, QStringLiteral("n-15.2"), [&v] { return v.amounts.machines; }), 10208),
-            endingAt(sum(10302, y, QStringLiteral("n-14.2"), [&v] { return v.amounts.machinistWages; }), kRight)};
+    return {inColumn(sum(totalX, y, QStringLiteral("n-15.2"), [&v] { return v.amounts.total; }), 8427, 8979),
+            inColumn(sum(8979, y, QStringLiteral("n-15.2"), [&v] { return v.amounts.wages; }), 8979, 9625),
+            inColumn(sum(9615, y, QStringLiteral("n-15.2"), [&v] { return v.amounts.machines; }), 9625, 10208),
+            inColumn(sum(10302, y, QStringLiteral("n-14.2"), [&v] { return v.amounts.machinistWages; }), 10208, kRight)};
 }
 
 Controls headings()
@@ -69,8 +69,7 @@ ReportLayout elevenColumnLayout(const ReportValues& v, const ElevenColumnForm& f
 
     l.groups = {estimateGroup({Band{kHeadingsTop, form.title, {}}, headingsBand(columns, 1250)}, footer),
                 sectionGroup(sectionHeader(form.sectionNamePicture, form.sectionNameWidth), sectionFooter)};
-    // numbers end at their column's right divider (the frame for the last)
-    l.line = lineBand({
+    l.line = lineBand(kRowX, kDividers, {
         {83, [&v] { return Decimal(v.lineCounter); }, "n_6", {}, 479 - 83},
         {479, {}, nullptr, [] { return NSB().NRAS.toQString(); }, 760},
         {1271, {}, nullptr, [] { return NSB().NAME.toQString(); }, 3031},

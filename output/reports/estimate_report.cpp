@@ -7,9 +7,18 @@
 #include "platform/ui/report/report_engine.h"
 #include "platform/ui/report/report_process.h"
 
+#include <algorithm>
+
 namespace estimate_report {
 
 using namespace ui::report;
+
+namespace {
+
+// How far a text of the table stands at least from a rule beside it.
+constexpr int kClearOfRules = 30;
+
+}  // namespace
 
 struct FormRun::Parts {
     Parts(const FormSpec& form, const ReportValues& values, std::int32_t estimate)
@@ -104,7 +113,6 @@ Controls columnNumberRow(int x, int y, int width, int height, const std::vector<
 
 Control heading(const HeadingCell& cell)
 {
-    constexpr int kClearOfRules = 30;
     const QString s = QString::fromUtf8(cell.text);
     Control c = text(cell.left + kClearOfRules, cell.y, cell.right - cell.left - 2 * kClearOfRules, [s] { return s; },
                      cell.font);
@@ -173,21 +181,27 @@ Controls stacked(Controls texts, int below)
     return texts;
 }
 
-Control endingAt(Control number, int columnRight)
+Control inColumn(Control number, int columnLeft, int columnRight)
 {
-    constexpr int kInsetFromDivider = 42;
-    number.width = columnRight - kInsetFromDivider - number.x;
+    constexpr int kInsetFromRightRule = 42;
+    number.x = std::max(number.x, columnLeft + kClearOfRules);
+    number.width = columnRight - kInsetFromRightRule - number.x;
     return number;
 }
 
-Band lineBand(const std::vector<LineColumn>& columns)
+Band lineBand(int left, const std::vector<int>& dividers, const std::vector<LineColumn>& columns)
 {
     Band band{188, {}, {}};
     for (const LineColumn& c : columns) {
-        if (c.number)
-            band.controls.push_back(endingAt(field(c.x, 0, QString::fromLatin1(c.picture), c.number), c.x + c.width));
-        else
+        if (!c.number) {
             band.controls.push_back(text(c.x, 0, c.width, c.text));
+            continue;
+        }
+        const int right = c.x + c.width;
+        int columnLeft = left;
+        for (const int d : dividers)
+            if (d < right) columnLeft = std::max(columnLeft, d);
+        band.controls.push_back(inColumn(field(c.x, 0, QString::fromLatin1(c.picture), c.number), columnLeft, right));
     }
     return band;
 }

@@ -100,9 +100,11 @@ Controls approval(const QString& title, int titleX, int titleY, int lineX, int l
 // headings start) unless it has a height of its own, so each line it needs beyond that space
 // moves what stands under it.
 Controls stacked(Controls texts, int below);
-// A number right-aligned a little inside its column's right edge, so that sums stand under the
-// values they total and a number never runs into the next column.
-Control endingAt(Control number, int columnRight);
+// A number right-aligned a little inside its column's right rule, so that sums stand under the
+// values they total; its box starts at its own x, or clear of the column's left rule where x
+// lies before that. The report engine condenses a figure wider than its box into it, so the
+// figures of neighbouring columns never meet.
+Control inColumn(Control number, int columnLeft, int columnRight);
 
 // One column of the line band: a number through its picture, or a text of its width.
 struct LineColumn {
@@ -112,7 +114,8 @@ struct LineColumn {
     std::function<QString()> text;
     int width;  // a text's width; a number's column ends at x + width
 };
-ui::report::Band lineBand(const std::vector<LineColumn>& columns);
+// The line band of the table from `left` with its columns split at `dividers`.
+ui::report::Band lineBand(int left, const std::vector<int>& dividers, const std::vector<LineColumn>& columns);
 
 // The estimate group (on `NSB:CODER`) and the section group (on `NSB:GRINSMETA`).
 ui::report::Group estimateGroup(std::vector<ui::report::Band> headers, ui::report::Band footer);

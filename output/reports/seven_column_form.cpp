@@ -55,24 +55,27 @@ ReportLayout sevenColumnLayout(const ReportValues& v, const SevenColumnForm& for
     Controls columns = headings();
     append(columns, columnNumberRow(kRowX, 1063, kRowWidth, 186, kDividers));
 
+    // the sum of the line totals, in column 7
+    const auto totalSum = [&] {
+        return inColumn(sum(form.totalSumX, 52, QStringLiteral("n-15.2"), [&v] { return v.amounts.total; }), 6646, kRight);
+    };
     // the footers' rules span the table, as its frame does
     Band footer{form.footerHeight,
                 {rule(kRowX, 0, kRowWidth), label(177, 31, QStringLiteral("ИТОГО ПО РАЗДЕЛАМ:"), font(9, true)),
-                 endingAt(sum(form.totalSumX, 52, QStringLiteral("n-15.2"), [&v] { return v.amounts.total; }), kRight)},
+                 totalSum()},
                 {}};
     append(footer, form.footerNotes);
     Band sectionFooter{240,
                        {rule(kRowX, 0, kRowWidth), label(208, 10, QStringLiteral("Итого по разделу №")),
                         field(form.sectionNumberX, form.sectionNumberY, QStringLiteral("n_3"),
                               [] { return Decimal(int(GRO().NUMINSMETA)); }),
-                        endingAt(sum(form.totalSumX, 52, QStringLiteral("n-15.2"), [&v] { return v.amounts.total; }), kRight)},
+                        totalSum()},
                        font(0, true)};
 
     l.groups = {estimateGroup({approvalHeader, Band{kHeadingsTop, form.title, {}}, headingsBand(columns, form.titleHeight)},
                               footer),
                 sectionGroup(sectionHeader(form.sectionNamePicture, form.sectionNameWidth), sectionFooter)};
-    // numbers end at their column's right divider (the frame for the last)
-    l.line = lineBand({
+    l.line = lineBand(kRowX, kDividers, {
         {83, [&v] { return Decimal(v.lineCounter); }, "n_6", {}, 479 - 83},
         {479, {}, nullptr, [] { return NSB().NRAS.toQString(); }, 760},
         {1271, {}, nullptr, [] { return NSB().NAME.toQString(); }, 3031},

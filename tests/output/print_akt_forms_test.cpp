@@ -56,7 +56,9 @@ TEST_F(PrintAktFormsTest, PrintAktGraphPrintsTheLinesWithActAndStoresTheActTotal
     EXPECT_EQ(preview->orientation, QPageLayout::Landscape);
     // line 2 has no act: neither printed nor summed
     EXPECT_EQ(column(198 + 83), QStringList{"1"});
-    EXPECT_EQ(column(198 + 5385), QStringList{"2.50"});
+    // the act quantity's box starts clear of column 5's left rule (its x lies before the rule),
+    // as its heading does
+    EXPECT_EQ(column(198 + 5427 + 30), (QStringList{QStringLiteral("Кол-во"), "2.50"}));
     const QString text = allText();
     EXPECT_FALSE(text.contains(QStringLiteral("Засыпка")));
     EXPECT_EQ(text.count(QStringLiteral("250.00")), 3);  // the line, its section and the act

@@ -34,7 +34,9 @@ struct Item {
     std::uint8_t utf16 : 1 = 0;  // a text's bytes are UTF-16, not windows-1251 (a character it lacks)
     std::uint8_t font = 0;       // a text's font in the model's fonts
     std::uint16_t bytes = 0;     // a text's length in the page's texts
-    float advance = 0;           // a text's measured width, where it is aligned within its box
+    // A text's measured width (a left-aligned one's up to its last character that shows): where
+    // it is aligned within its box, and, when wider than its box, how much it is condensed to fit.
+    float advance = 0;
     // A line: from its top left by its width (across) or its height (down). Everything placed
     // lies within the page, well inside these ranges.
     std::int16_t x = 0, y = 0;

@@ -29,6 +29,14 @@ QString withoutLeadingBlanks(const QString& s)
     return n == 0 ? s : s.mid(n);
 }
 
+// A left-aligned text takes its box up to its last character that shows.
+QString withoutTrailingBlanks(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return n == s.size() ? s : s.left(n);
+}
+
 bool isNumeric(const Control& c)
 {
     return c.kind == Kind::Sum || c.kind == Kind::PageNumber || (c.kind == Kind::Field && c.number);
@@ -237,8 +245,10 @@ int ReportEngine::build(const Band& band, const Values& values, const std::vecto
             it.rect = QRect(x + c.x, y + c.y + dy, w, c.height > 0 && c.kind != Kind::Text ? c.height : lineHeight);
             // blanks before a right-aligned text do not show
             it.text = align == Qt::AlignRight ? withoutLeadingBlanks(s) : s;
-            // the painter places an aligned text by its width, measured once here
-            if (advance < 0) advance = align == Qt::AlignLeft ? 0 : measurer_.textWidth(font, it.text);
+            // the painter places an aligned text by its width, and condenses a text wider than its
+            // box to fit it: measured once here
+            if (advance < 0)
+                advance = measurer_.textWidth(font, align == Qt::AlignLeft ? withoutTrailingBlanks(it.text) : it.text);
             it.advance = float(advance);
             it.font = fontIndex;
             it.align = align;

@@ -41,7 +41,9 @@ enum class Align { Left, Right, Center };
 struct Control {
     Kind kind = Kind::Label;
     int x = 0, y = 0;
-    int width = 0, height = 0;  // 0: the control's default
+    // 0: the control's default. A text wider than its control's width is condensed across to fit
+    // it, so that nothing of it is cut and nothing runs over what stands beside it.
+    int width = 0, height = 0;
     QString text;               // a label's text
     QString picture;            // fields, sums and page numbers
     std::function<Decimal()> number;  // a numeric field or the summed value

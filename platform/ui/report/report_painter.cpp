@@ -34,12 +34,20 @@ void paintPage(QPainter& painter, const PageModel& model, const Page& page, doub
             }
             // from the baseline, at the width the layout measured: much cheaper than laying the
             // text out in a rectangle
-            double x = r.x();
-            if (i.align != Item::Left) {
-                const double spare = r.width() - i.advance;
-                x += i.align == Item::Right ? spare : spare / 2;
+            const QPointF baseline(r.x(), r.y() + metrics->ascent());
+            const double spare = r.width() - i.advance;
+            if (spare < 0 && r.width() > 0) {
+                // a text wider than its box is condensed into it, never cut and never over its
+                // neighbours
+                painter.save();
+                painter.translate(baseline);
+                painter.scale(r.width() / i.advance, 1);
+                painter.drawText(QPointF(0, 0), page.text(i));
+                painter.restore();
+                break;
             }
-            painter.drawText(QPointF(x, r.y() + metrics->ascent()), page.text(i));
+            const double shift = i.align == Item::Right ? spare : i.align == Item::Center ? spare / 2 : 0;
+            painter.drawText(baseline + QPointF(shift, 0), page.text(i));
             break;
         }
         case Item::Line:

@@ -1,8 +1,11 @@
 #include "platform/ui/report/report_engine.h"
+#include "platform/ui/report/report_painter.h"
 #include "platform/ui/report/text_wrap.h"
 #include "tests/support/fixed_cell_measurer.h"
 #include "tests/support/report_pages.h"
 #include "tests/support/temp_workdir.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,72 @@ TEST(ReportEngineFonts, GrownTextsReadBackFromThePdfEachOnItsOwnLineInOrderAndOn
     for (const QString& l : test::pdfText(m, dir.file(QStringLiteral("grown.pdf"))).split(u'\n'))
         if (!l.trimmed().isEmpty() && !l.trimmed().startsWith(QStringLiteral("Стр"))) read << l.simplified();
     EXPECT_EQ(read, expected);
+}
+
+TEST(ReportEngineFonts, ATextWiderThanItsBoxIsCondensedIntoItWholeAndOneThatFitsIsNot)
+{
+    // the fonts' own metrics, painted at 500 dots an inch: 2 thousandths of an inch a dot
+    test::TempWorkDir dir;
+    FontMeasurer measurer;
+    const auto shown = [](const char* value) { return [value] { return *Decimal::parse(value); }; };
+    const struct {
+        Control control;
+        QString text;
+        bool condensed;
+    } cases[] = {
+        {field(200, 0, QStringLiteral("n-10.2"), shown("-999999999.99")), QStringLiteral("-999,999,999.99"), true},
+        {field(1200, 0, QStringLiteral("n-10.2"), shown("1.5")), QStringLiteral("1.50"), false},
+        // a left-aligned text up to its last character that shows
+        {label(2200, 0, QStringLiteral("Наименование работы   ")), QStringLiteral("Наименование работы"), true},
+        {label(3200, 0, QStringLiteral("Итого   ")), QStringLiteral("Итого"), false},
+    };
+    ReportLayout layout;
+    layout.lineArea = QRect(0, 0, 5000, 1000);
+    layout.line.height = 200;
+    for (const auto& c : cases) {
+        layout.line.controls.push_back(c.control);
+        layout.line.controls.back().width = 600;
+    }
+    ReportEngine engine(layout, measurer);
+    engine.printLine();
+    engine.finish();
+    const PageModel& m = engine.pages();
+    ASSERT_EQ(m.pages.size(), 1u);
+
+    QImage image(2500, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, m, m.pages[0], 500);
+    painter.end();
+    // the columns of dots the texts inked within [from, to)
+    const auto ink = [&](int from, int to) {
+        int left = to, right = from - 1;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair{left, right};
+    };
+    const QString pdf = test::pdfText(m, dir.file(QStringLiteral("condensed.pdf")));
+    const ResolvedFont font{QStringLiteral("Arial Cyr"), 8, false};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const int box = c.control.x / 2, end = (c.control.x + 600) / 2;
+        // nothing of it outside its box, up to the dot antialiasing touches
+        const auto [left, right] = ink(box - 100, end + 100);
+        EXPECT_GE(left, box - 1);
+        EXPECT_LE(right, end + 1);
+        const double natural = measurer.textWidth(font, c.text) / 2;
+        if (c.condensed) {
+            EXPECT_GT(natural, end - box);
+            EXPECT_GE(right - left, (end - box) * 9 / 10);  // it fills its box, not cut short
+        } else {
+            EXPECT_NEAR(right - left, natural, natural / 10);
+        }
+        EXPECT_TRUE(pdf.contains(c.text)) << pdf.toStdString();
+    }
 }
 
 TEST(TextWrap, BreaksAtBlanksKeepsInnerRunsAndBreaksLongWords)
