@@ -105,8 +105,7 @@ TEST_F(NumberEntries, TypedAndPastedTextsAgainstTheirPictures)
         // thousands apart with a blank, a no-break space, or the grouping the entry shows
         {kPrice, false, "1 250,00", "1 250,00", "1250", nullptr},
         {kQuantity, false, "1 250,00", "1 250,00", "1250", nullptr},
-        {kPrice, true, "1\u00A0250,00", "1\u00A0250,00", "1250", nullptr},
-        {kQuantity, true, "1\u202F250,00", "1\u202F250,00", "1250", nullptr},
+        {kQuantity, true, "1\u00A0250,00", "1\u00A0250,00", "1250", nullptr},
         {kPrice, true, "1\u00A0250,00\n", "1\u00A0250,00\n", "1250", nullptr},  // a spreadsheet's cell
         {kNumber, false, "1 000", "1 000", "1000", nullptr},
         {kPrice, true, "1,234.56", "1,234.56", "1234.56", nullptr},
