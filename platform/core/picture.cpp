@@ -113,17 +113,30 @@ EntryText ReadEntryText(const QString& text, QStringView picture, Decimal& value
     std::optional<Picture> p = parsePicture(picture);
     auto* number = p ? std::get_if<NumberPicture>(&*p) : nullptr;
     if (!number) return Deformat(text, picture, value) ? EntryText::Value : EntryText::Invalid;
-    // the text the picture shows reads as its value, grouping and all
-    if (std::optional<Decimal> shown = deformatNumber(*number, text);
-        shown && formatNumber(*number, *shown).trimmed() == text.trimmed()) {
-        value = *shown;
-        return EntryText::Value;
+    const TypedNumber typed = readTypedNumber(*number, text);
+    switch (typed.reading) {
+    case TypedNumber::Reading::NotANumber: return EntryText::Invalid;
+    case TypedNumber::Reading::Misgrouped: return EntryText::Misgrouped;
+    case TypedNumber::Reading::Incomplete: value = typed.value; return EntryText::Incomplete;
+    case TypedNumber::Reading::Complete: break;
     }
-    std::optional<TypedNumber> typed = readTypedNumber(*number, text);
-    if (!typed) return EntryText::Invalid;
-    if (!typed->complete) return EntryText::Incomplete;
-    value = typed->value;
+    value = typed.value;
     return EntryText::Value;
+}
+
+std::optional<Decimal> EntryValue(const QString& text, QStringView picture)
+{
+    Decimal value;
+    const EntryText read = ReadEntryText(text, picture, value);
+    if (read == EntryText::Value || read == EntryText::Incomplete) return value;
+    return std::nullopt;
+}
+
+int NumberPlaces(QStringView picture)
+{
+    std::optional<Picture> p = parsePicture(picture);
+    auto* number = p ? std::get_if<NumberPicture>(&*p) : nullptr;
+    return number ? number->places : -1;
 }
 
 QString EditText(const Decimal& value, QStringView picture)

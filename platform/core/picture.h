@@ -33,14 +33,21 @@ bool Deformat(const QString& text, QStringView picture, Decimal& value);
 // text unchanged.
 QString DeformatText(const QString& text, QStringView picture);
 
-// An entry's text under its picture. A number is edited as plain digits with the picture's
-// places (EditText), so that the grouping the picture shows is never read while it is edited;
-// what the entry holds is read back as the text the picture shows, or else as typed: a ","
-// is a decimal separator as "." is where the picture has places, a whole-number picture takes
-// no separator, and more places than the picture shows stay for the rounding when stored.
-// Other pictures: Format without its alignment blanks, and Deformat.
-enum class EntryText { Invalid, Incomplete, Value };
+// An entry's text under its picture, and a query's value for a field shown with it. A number
+// is edited as plain digits with the picture's places (EditText), and read as typed
+// (readTypedNumber): its own decimal separator, or a "," or "." as the decimal mark where the
+// picture has places, blanks and the picture's grouping between groups of three digits, so
+// that the text the picture shows reads back too. More places than the picture shows stay for
+// the rounding when stored. Misgrouped is no number either: its digit groups are not of three.
+// Incomplete is a number still typed ("-", "1 25"); `value` then holds its digits as they
+// stand. Other pictures: Format without its alignment blanks, and Deformat.
+enum class EntryText { Invalid, Misgrouped, Incomplete, Value };
 EntryText ReadEntryText(const QString& text, QStringView picture, Decimal& value);
+// What an entry's text stores: a number, or one still typed as its digits stand; none for a
+// text that is no number.
+std::optional<Decimal> EntryValue(const QString& text, QStringView picture);
+// The places a number picture shows; -1 for any other picture.
+int NumberPlaces(QStringView picture);
 QString EditText(const Decimal& value, QStringView picture);
 // The value as a number picture shows it (rounded to its places) fits in the picture's width;
 // true for other pictures.

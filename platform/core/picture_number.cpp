@@ -160,7 +160,7 @@ namespace {
 
 // The text of a number as Decimal::parse reads it: a leading minus, digits, one decimal
 // separator as `isPoint` says, characters `isSkipped` says are left out; nullopt for any other
-// character. `anyDigit` tells an entry of signs alone.
+// character. `anyDigit` tells a text of signs alone.
 struct ScannedNumber {
     std::string number;
     bool anyDigit = false;
@@ -206,17 +206,70 @@ std::optional<Decimal> deformatNumber(const NumberPicture& picture, QStringView 
     return Decimal::parse(scanned->number);
 }
 
-std::optional<TypedNumber> readTypedNumber(const NumberPicture& picture, QStringView text)
+namespace {
+
+// The blanks a user, a spreadsheet or a word processor puts between thousands.
+bool isGroupBlank(QChar c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F' || c == u'\u2007'; }
+
+}  // namespace
+
+TypedNumber readTypedNumber(const NumberPicture& picture, QStringView text)
 {
-    const QStringView t = text.trimmed();
-    const std::optional<ScannedNumber> scanned = scanNumber(
-        t, [&](QChar c) { return (c == u'.' || c == u',') && picture.places > 0; }, [](QChar) { return false; });
-    if (!scanned) return std::nullopt;
-    if (t.isEmpty()) return TypedNumber{true, Decimal()};  // a blank entry is 0
-    if (!scanned->anyDigit) return TypedNumber{false, Decimal()};
-    std::optional<Decimal> value = Decimal::parse(scanned->number);
-    if (!value) return std::nullopt;
-    return TypedNumber{true, *value};
+    using Reading = TypedNumber::Reading;
+    QStringView t = text.trimmed();
+    std::string number;
+    if (t.startsWith(u'-')) {
+        number += '-';
+        t = t.sliced(1);
+    }
+    // The picture's grouping separator is the other one of "," and ".".
+    const QChar own = picture.decimalSeparator;
+    const QChar other = own == u'.' ? u',' : u'.';
+    qsizetype mark = -1;
+    if (picture.places > 0) {
+        mark = t.indexOf(own);
+        if (mark < 0 && (!picture.grouped || t.count(other) == 1)) mark = t.indexOf(other);
+    }
+
+    const QStringView whole = mark < 0 ? t : t.first(mark);
+    int groupDigits = 0;  // of the group being read
+    int separators = 0;
+    bool blankBefore = false;  // the group being read follows a blank
+    for (const QChar c : whole) {
+        if (isAsciiDigit(c)) {
+            number += char(c.unicode());
+            ++groupDigits;
+            continue;
+        }
+        const bool blank = isGroupBlank(c);
+        if (!blank && !(picture.grouped && c == other)) return {Reading::NotANumber, {}};
+        if (groupDigits == 0 && separators == 0) return {Reading::NotANumber, {}};
+        if (groupDigits == 0 || groupDigits > 3 || (separators > 0 && groupDigits != 3))
+            return {Reading::Misgrouped, {}};
+        ++separators;
+        groupDigits = 0;
+        blankBefore = blank;
+    }
+    // the last group: three digits, or fewer while it is still typed after a blank
+    bool shortGroup = false;
+    if (separators > 0 && groupDigits != 3) {
+        if (groupDigits > 3 || mark >= 0 || !blankBefore) return {Reading::Misgrouped, {}};
+        shortGroup = true;
+    }
+
+    if (mark >= 0) {
+        const QStringView fraction = t.sliced(mark + 1);
+        if (!fraction.isEmpty()) number += '.';
+        for (const QChar c : fraction) {
+            if (!isAsciiDigit(c)) return {Reading::NotANumber, {}};
+            number += char(c.unicode());
+        }
+    }
+    if (number.find_first_of("0123456789") == std::string::npos)
+        return {t.isEmpty() && number.empty() ? Reading::Complete : Reading::Incomplete, {}};
+    const std::optional<Decimal> value = Decimal::parse(number);
+    if (!value) return {Reading::NotANumber, {}};
+    return {shortGroup ? Reading::Incomplete : Reading::Complete, *value};
 }
 
 QString typedNumberText(const NumberPicture& picture, const Decimal& value)

@@ -36,14 +36,24 @@ void appendNumber(std::string& out, const NumberPicture& picture, std::int64_t s
 void appendRoundedNumber(std::string& out, const NumberPicture& picture, std::int64_t scaled);
 std::optional<Decimal> deformatNumber(const NumberPicture& picture, QStringView text);
 
-// A number as the user types it into an entry: an optional leading minus and digits, with one
-// decimal separator, "." or ",", where the picture has places. No value: the text can never
-// become such a number; one not complete: not yet one ("-", ","). A blank text is 0.
+// A number as the user types or pastes it into an entry: an optional leading minus, digits
+// and, where the picture has places, one decimal mark. The mark is the picture's own separator
+// where the text has it, else a single "," or "." (a decimal comma as well as a point). The
+// digits before the mark may be parted into groups by single blanks (a space or a no-break
+// space), or by the picture's grouping separator where that is no decimal mark (the text has
+// the mark after it, it stands more than once, or the picture has no places): the first group
+// one to three digits, every other three. A blank text is 0.
 struct TypedNumber {
-    bool complete;
-    Decimal value;
+    enum class Reading {
+        NotANumber,  // a character no number of the picture has, or one in the wrong place
+        Misgrouped,  // digit groups not of three
+        Incomplete,  // not yet a number ("-", ",", a last group short of three after a blank)
+        Complete,
+    };
+    Reading reading;
+    Decimal value;  // Complete: the number; Incomplete: its digits as they stand (0 without any)
 };
-std::optional<TypedNumber> readTypedNumber(const NumberPicture& picture, QStringView text);
+TypedNumber readTypedNumber(const NumberPicture& picture, QStringView text);
 // The value as the entry edits it: plain digits with the picture's places and separator.
 QString typedNumberText(const NumberPicture& picture, const Decimal& value);
 // The value, rounded to the picture's places, fits in the picture's width.

@@ -375,7 +375,7 @@ protected:
         settle();
     }
     static constexpr int kNameRow = 0, kPriceRow = 3;
-    static constexpr int kGreater = 4, kContains = 6;
+    static constexpr int kEqual = 0, kGreater = 4, kContains = 6;
 };
 
 TEST_F(CatalogueQuery, NarrowsEveryTabWithItsRangeAndLocatorUntilCleared)
@@ -410,6 +410,47 @@ TEST_F(CatalogueQuery, NarrowsEveryTabWithItsRangeAndLocatorUntilCleared)
     EXPECT_EQ(names(), (std::vector<QString>{u"Разборка кладки"_s}));
     tab(1);
     EXPECT_EQ(codes().size(), 7u);
+}
+
+// A price in the query reads as a number entry reads it; one that is no number is refused with
+// a word, and the list stays as it was.
+TEST_F(CatalogueQuery, ReadsPricesWithADecimalCommaAndBlanksBetweenThousands)
+{
+    // 500.50, 1200.50, 3000.50, 800.50, 1500.50, 50.50, 0.50, 2000.50
+    ASSERT_EQ(RawConnection("RASZENKI.TPS").exec("UPDATE records SET CENA_OB = CENA_OB * 10 + 50"), SQLITE_OK);
+    open();
+    const std::vector<QString> over1000 = {"01-002", "02-001", "03-001", "A1-001"};
+    struct Case {
+        int how;
+        const char* value;
+        std::vector<QString> codes;
+    };
+    const Case cases[] = {
+        {kGreater, "1000,5", over1000},
+        {kGreater, "1 000,5", over1000},
+        {kGreater, "1\u00A0000,50", over1000},
+        {kGreater, "1,000.5", over1000},
+        {kGreater, "1000.5", over1000},
+        {kGreater, "500,5", {"01-002", "02-001", "02-002", "03-001", "A1-001"}},
+        {kEqual, "1 200,50", {"01-002"}},
+    };
+    for (const Case& c : cases) {
+        press(window, kQuery);
+        set(kPriceRow, c.how, QString::fromUtf8(c.value));
+        click("ok");
+        ASSERT_EQ(top(), window) << c.value;
+        EXPECT_EQ(codes(), c.codes) << c.value;
+    }
+    for (const char* refused : {"abc", "1,000,5", "1 00", "-"}) {
+        press(window, kQuery);
+        set(kPriceRow, kGreater, QString::fromUtf8(refused));
+        click("ok");
+        ASSERT_TRUE(queryWindow()) << refused;
+        EXPECT_EQ(in<QLabel>("refused")->text(), u"\"%1\" is not a number."_s.arg(QString::fromUtf8(refused))) << refused;
+        EXPECT_TRUE(in<QLineEdit>(QStringLiteral("value%1").arg(kPriceRow))->hasFocus()) << refused;
+        click("cancel");
+        EXPECT_EQ(codes(), (std::vector<QString>{"01-002"})) << refused;  // the query before stays
+    }
 }
 
 TEST_F(CatalogueQuery, ASavedQueryComesBackAsItWasAndAppliesFromThePopup)

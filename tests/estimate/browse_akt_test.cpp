@@ -16,6 +16,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -303,7 +304,10 @@ TEST_F(ActWindow, AnActTheFieldCannotHoldCannotBeTyped)
     editor->selectAll();
     editor->del();
     type(editor, "123456.78");
-    EXPECT_EQ(editor->text(), "12345.78");  // the sixth digit before the point is refused
+    EXPECT_EQ(editor->text(), "12345.78");  // the sixth digit before the point is refused, and said so
+    const auto* note = editor->findChild<QLabel*>("inputNote");
+    ASSERT_TRUE(note && note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromUtf8("Не более 5 цифр до запятой"));
     editor->selectAll();
     editor->del();
     type(editor, "-99999.99");
@@ -311,6 +315,10 @@ TEST_F(ActWindow, AnActTheFieldCannotHoldCannotBeTyped)
     EXPECT_EQ(editedRow(), 0);
     key(editor, Qt::Key_Escape);
     EXPECT_EQ(acts(1), (std::vector<std::string>{"0", "0", "0", "150"}));
+    // thousands apart with a blank and a decimal comma
+    press(window, kChange);
+    editAct(QString::fromUtf8("1 250,5"), Qt::Key_Return);
+    EXPECT_EQ(acts(1), (std::vector<std::string>{"125050", "0", "0", "150"}));
 }
 
 TEST_F(ActWindow, StoringAnActKeepsWhatAnotherWindowStoredInTheLineMeanwhile)

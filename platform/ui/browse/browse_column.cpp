@@ -43,11 +43,10 @@ QString BrowseColumn::editTextOf(const void* record) const
 
 void BrowseColumn::storeEditText(void* record, const QString& text) const
 {
-    Decimal value;
     if (!field.numeric || picture.isEmpty())
         field.set(record, text);
-    else if (ReadEntryText(text, picture, value) != EntryText::Invalid)  // "-" alone is 0
-        field.set(record, QString::fromStdString(value.toPlainString()));
+    else if (const std::optional<Decimal> value = EntryValue(text, picture))  // "-" alone is 0
+        field.set(record, QString::fromStdString(value->toPlainString()));
 }
 
 void appendCells(const std::vector<BrowseColumn>& columns, const void* record, QStringList& texts,

@@ -55,8 +55,9 @@ QueryCondition ConditionOf(const Query& query, const std::vector<BrowseColumn>& 
             out.condition &= records::textCondition(*field, t.how, t.value.toStdString());
             continue;
         }
+        // read as the number entries read it; a number still typed ("1 25") is none
         Decimal value;
-        if (!Deformat(t.value.trimmed(), c.picture, value)) {
+        if (ReadEntryText(t.value, c.picture, value) != EntryText::Value) {
             out.refused = i;
             return out;
         }

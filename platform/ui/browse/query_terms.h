@@ -2,7 +2,7 @@
 // A query of a browse list: per column an operator and a value (as the user typed it), the
 // conditions that SQL tests, and the text a named query is stored as. Empty values are no
 // condition; the conditions all hold together. Texts are compared regardless of case, numbers
-// as decimals read under the column's picture.
+// as decimals read as a number entry with the column's picture reads them (ReadEntryText).
 
 #include "platform/records/condition.h"
 #include "platform/records/layout.h"

@@ -36,6 +36,7 @@ public:
             rows_.push_back(row);
         }
         refused_ = new QLabel;
+        refused_->setObjectName(QStringLiteral("refused"));
         box->addWidget(refused_);
 
         auto* saved = new QHBoxLayout;
@@ -94,7 +95,13 @@ public:
         const Query q = query();
         const QueryCondition c = ConditionOf(q, columns_, layout_);
         if (c.refused >= 0) {
-            refused_->setText(QStringLiteral("\"%1\" is not a number.").arg(q[std::size_t(c.refused)].value));
+            const QueryTerm& term = q[std::size_t(c.refused)];
+            refused_->setText(QStringLiteral("\"%1\" is not a number.").arg(term.value));
+            for (const Row& r : rows_)
+                if (r.column == term.column) {
+                    r.value->setFocus();
+                    r.value->selectAll();
+                }
             return;
         }
         QDialog::accept();

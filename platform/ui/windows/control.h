@@ -69,11 +69,10 @@ public:
         picture_ = picture;
         bind([&v, picture] { return Format(Decimal(v), picture); },
              [&v, picture](const QString& t) {
-                 // as typed or as shown (ReadEntryText), rounded half away from zero to the
+                 // as typed or as shown (EntryValue), rounded half away from zero to the
                  // field's places; a value too wide is refused, never stored by its low-order
                  // digits
-                 Decimal d;
-                 if (ReadEntryText(t, picture, d) == EntryText::Value) v.checkedStore(d);
+                 if (const std::optional<Decimal> d = EntryValue(t, picture)) v.checkedStore(*d);
              });
     }
     template <class Int>
@@ -83,8 +82,7 @@ public:
         picture_ = picture;
         bind([&v, picture] { return Format(Decimal(static_cast<long>(v)), picture); },
              [&v, picture](const QString& t) {
-                 Decimal d;
-                 if (ReadEntryText(t, picture, d) == EntryText::Value) checkedAssignInteger<Int>(d, v);
+                 if (const std::optional<Decimal> d = EntryValue(t, picture)) checkedAssignInteger<Int>(*d, v);
              });
     }
     bool isBound() const { return bool(read_); }

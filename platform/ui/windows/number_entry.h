@@ -13,6 +13,7 @@
 #include <QString>
 #include <QValidator>
 
+#include <functional>
 #include <limits>
 
 namespace ui {
@@ -46,11 +47,16 @@ struct NumberRange {
 
 // What a numeric text is worth under the picture (ReadEntryText): Acceptable when it reads as
 // a number that the range holds and the picture's width shows once it is rounded as stored;
-// Intermediate while it may still become one; Invalid otherwise.
-QValidator::State validateNumber(const QString& input, QStringView picture, const NumberRange& range);
+// Intermediate while it may still become one; Invalid otherwise, with the reason the user is
+// told, in plain Russian.
+struct NumberCheck {
+    QValidator::State state;
+    QString refusal;
+};
+NumberCheck checkNumber(const QString& input, QStringView picture, const NumberRange& range);
 
 // Refuses typing that would make the entry's text a number its variable cannot hold; an entry
-// it is made for beeps at what it refuses (a keystroke, or a paste as a whole).
+// it is made for says why at what it refuses (a keystroke, or a paste as a whole).
 class NumberValidator : public QValidator {
 public:
     NumberValidator(QString picture, NumberRange range, QLineEdit* entry);
@@ -59,10 +65,12 @@ public:
 private:
     QString picture_;
     NumberRange range_;
+    mutable QString refusal_;  // why the last text refused was refused
 };
 
-// The system beep at input the entry's validator refuses while the user types or pastes.
-void beepAtRefusedInput(QLineEdit& entry);
+// At input the entry's validator refuses while the user types or pastes: the system beep and a
+// note at the entry with the reason `refusal` gives.
+void sayRefusedInput(QLineEdit& entry, std::function<QString()> refusal);
 
 // The text a number entry or spin shows for a value shown as the picture gives it (`shown`):
 // while the control has the focus, the plain text the value is edited in.
@@ -118,8 +126,7 @@ Control& addNumberEntry(Window& window, const QString& name, Field& variable, co
     Control& c = window.add(CREATE::Entry, name, entry, number);
     c.bind([&variable, picture] { return Format(number_entry_detail::valueOf(variable), picture).trimmed(); },
            [&variable, picture](const QString& t) {
-               Decimal d;
-               if (ReadEntryText(t, picture, d) == EntryText::Value) number_entry_detail::store(variable, d);
+               if (const std::optional<Decimal> d = EntryValue(t, picture)) number_entry_detail::store(variable, *d);
            });
     c.setPicture(picture);
     return c;

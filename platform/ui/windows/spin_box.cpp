@@ -19,7 +19,7 @@ SpinBox::SpinBox(QString picture, Decimal step, Decimal minimum, Decimal maximum
     setAlignment(Qt::AlignRight);
     setAccelerated(true);
     lineEdit()->setText(Format(bounded(Decimal()), picture_));
-    beepAtRefusedInput(*lineEdit());
+    sayRefusedInput(*lineEdit(), [this] { return refusal_; });
     // The line edit's own modified flag does not last: the spin box clears it on Enter. A text
     // set from outside clears the change; the user's edit (whichever of the two signals Qt
     // sends first) stays one.
@@ -42,8 +42,7 @@ SpinBox::SpinBox(QString picture, Decimal step, Decimal minimum, Decimal maximum
 
 Decimal SpinBox::value() const
 {
-    Decimal v;
-    return ReadEntryText(lineEdit()->text(), picture_, v) == EntryText::Value ? v : Decimal();
+    return EntryValue(lineEdit()->text(), picture_).value_or(Decimal());
 }
 
 void SpinBox::setValue(const Decimal& value) { lineEdit()->setText(Format(bounded(value), picture_)); }
@@ -102,13 +101,15 @@ QAbstractSpinBox::StepEnabled SpinBox::stepEnabled() const
 
 QValidator::State SpinBox::validate(QString& input, int&) const
 {
-    return validateNumber(input, picture_, {minimum_, maximum_});
+    const NumberCheck check = checkNumber(input, picture_, {minimum_, maximum_});
+    if (check.state == QValidator::Invalid) refusal_ = check.refusal;
+    return check.state;
 }
 
 void SpinBox::fixup(QString& input) const
 {
-    Decimal v;
-    if (ReadEntryText(input, picture_, v) != EntryText::Value) v = textToNumber(input);
+    // a number still typed as its digits stand
+    const Decimal v = EntryValue(input, picture_).value_or(textToNumber(input));
     input = Format(bounded(v), picture_);
 }
 

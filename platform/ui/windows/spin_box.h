@@ -60,6 +60,7 @@ private:
     Decimal maximum_;
     bool modified_ = false;
     QString edited_;  // the text as the user's last edit left it
+    mutable QString refusal_;  // why the last text refused was refused
 };
 
 // A spin bound to a DECIMAL(P,S) variable, over the range the variable holds.

@@ -219,6 +219,10 @@ TEST(Picture, FormatThenDeformatGivesTheShownValue)
             Decimal back;
             ASSERT_TRUE(Deformat(shown, u8(p.picture), back)) << p.picture << " '" << shown.toStdString() << "'";
             EXPECT_EQ(back, dec(v).rounded(p.places)) << p.picture << " " << v;
+            // an entry reads back the text it shows, grouping and all
+            Decimal entered;
+            ASSERT_EQ(ReadEntryText(shown, u8(p.picture), entered), EntryText::Value) << p.picture << " '" << shown.toStdString() << "'";
+            EXPECT_EQ(entered, back) << p.picture << " " << v;
         }
     }
     for (const char* picture : {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"}) {
@@ -227,6 +231,77 @@ TEST(Picture, FormatThenDeformatGivesTheShownValue)
             ASSERT_TRUE(Deformat(Format(Decimal(day), QString::fromLatin1(picture)), QString::fromLatin1(picture), back)) << picture;
             EXPECT_EQ(back, Decimal(day)) << picture;
         }
+    }
+}
+
+// What a user types or pastes into a number entry, or as a query's value: a decimal comma or
+// point, blanks of any kind or the picture's grouping between groups of three digits.
+TEST(Picture, EntryTextsReadAsTyped)
+{
+    using enum EntryText;
+    struct Case {
+        const char* picture;
+        const char* text;
+        EntryText read;
+        const char* value;  // Value, Incomplete: what it stands for
+    };
+    const Case cases[] = {
+        // a point picture grouped with commas
+        {"@n-10.2", "1 250,00", Value, "1250"},
+        {"@n-10.2", "1\u00A0250,00", Value, "1250"},  // as a spreadsheet copies it
+        {"@n-10.2", "1\u202F250.5", Value, "1250.5"},
+        {"@n-10.2", "-1 250 000", Value, "-1250000"},
+        {"@n-10.2", "1,250.00", Value, "1250"},
+        {"@n-10.2", "1,250,000.5", Value, "1250000.5"},
+        {"@n-10.2", "1000,5", Value, "1000.5"},  // a single comma is a decimal one
+        {"@n-10.2", "1,250", Value, "1.25"},
+        {"@n-10.2", " 12,345 \n", Value, "12.345"},
+        {"@n-10.2", ",5", Value, "0.5"},
+        {"@n-10.2", "7,", Value, "7"},
+        {"@n-10.2", "", Value, "0"},
+        {"@n-10.2", "1 25", Incomplete, "125"},  // its last group still typed
+        {"@n-10.2", "-", Incomplete, "0"},
+        {"@n-10.2", "1 25,5", Misgrouped, nullptr},
+        {"@n-10.2", "1,2,3", Misgrouped, nullptr},
+        {"@n-10.2", "1,000,5", Misgrouped, nullptr},
+        {"@n-10.2", "1,000,", Misgrouped, nullptr},
+        {"@n-10.2", "1234 567", Misgrouped, nullptr},
+        {"@n-10.2", "1  250", Misgrouped, nullptr},
+        {"@n-10.2", "1.250,5", Invalid, nullptr},  // the grouping comma after the point
+        {"@n-10.2", "1.2.3", Invalid, nullptr},
+        {"@n-10.2", "12-3", Invalid, nullptr},
+        {"@n-10.2", "- 5", Invalid, nullptr},
+        {"@n-10.2", "1\t250", Invalid, nullptr},
+        {"@n-10.2", "1 250,0 0", Invalid, nullptr},
+        {"@n-10.2", "12abc", Invalid, nullptr},
+        // a comma picture grouped with points
+        {"@n-10`2", "1.250,00", Value, "1250"},
+        {"@n-10`2", "1.250.000", Value, "1250000"},
+        {"@n-10`2", "1.5", Value, "1.5"},
+        {"@n-10`2", "1,250.5", Invalid, nullptr},
+        // whole numbers: grouped, and with a fill that groups nothing
+        {"@n9", "1,250", Value, "1250"},
+        {"@n9", "1 250", Value, "1250"},
+        {"@n9", "1,25", Misgrouped, nullptr},
+        {"@n9", "12.5", Invalid, nullptr},
+        {"@n_6", "1 000", Value, "1000"},
+        {"@n_6", "1,000", Invalid, nullptr},
+        {"@n_6", "12,5", Invalid, nullptr},
+        // places without grouping: either mark, once
+        {"@n_10.2", "1,5", Value, "1.5"},
+        {"@n_10.2", "1.5", Value, "1.5"},
+        {"@n_10.2", "1,250.5", Invalid, nullptr},
+        // other pictures as Deformat reads them
+        {"@d6", "16/10/2009", Value, "76263"},
+        {"@d6", "16.10.2009", Invalid, nullptr},
+    };
+    for (const Case& c : cases) {
+        Decimal value = dec("777");
+        const EntryText read = ReadEntryText(u8(c.text), u8(c.picture), value);
+        EXPECT_EQ(read, c.read) << c.picture << " '" << c.text << "'";
+        EXPECT_EQ(value, dec(c.value ? c.value : "777")) << c.picture << " '" << c.text << "'";
+        EXPECT_EQ(EntryValue(u8(c.text), u8(c.picture)), c.value ? std::optional(dec(c.value)) : std::nullopt)
+            << c.picture << " '" << c.text << "'";
     }
 }
 

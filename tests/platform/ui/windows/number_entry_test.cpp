@@ -1,13 +1,14 @@
 // Numeric entries and spins take only what their variable holds and their picture shows: a
-// decimal comma as a point, the picture's grouping never read while a value is edited, a
-// keystroke or paste that would not fit refused as a whole, more places than the picture
-// shows rounded half away from zero when stored.
+// decimal comma as a point, blanks and the picture's grouping between thousands, a keystroke or
+// paste that would not fit refused as a whole with a note that says why, more places than the
+// picture shows rounded half away from zero when stored.
 #include "platform/ui/windows/number_entry.h"
 #include "platform/ui/windows/spin_box.h"
 #include "tests/support/ui_driver.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,50 +83,65 @@ protected:
 
 TEST_F(NumberEntries, TypedAndPastedTextsAgainstTheirPictures)
 {
+    const char* digits = "Только цифры";
+    const char* mark = "Только цифры и одна запятая";
+    const char* groups = "Цифры разделяются группами по три";
+    const char* five = "Не более 5 цифр до запятой";
     struct Case {
         int control;
         bool pasted;
         const char* text;
         const char* shown;  // what the entry takes of it
         const char* stored;
-        bool refused;       // a keystroke or the paste was refused (with a beep)
+        const char* note;   // why a keystroke or the paste was refused (with a beep); none
     };
     const Case cases[] = {
         // a decimal comma as a point
-        {kPrice, false, "1234,56", "1234,56", "1234.56", false},
-        {kPrice, false, "1234.56", "1234.56", "1234.56", false},
-        {kQuantity, false, "210,05", "210,05", "210.05", false},
-        {kQuantity, false, "45,1", "45,1", "45.1", false},
-        {kPrice, true, "1234,56", "1234,56", "1234.56", false},
-        // one separator only; a grouping comma typed is no separator
-        {kPrice, false, "1,2,3", "1,23", "1.23", true},
-        {kPrice, false, "1.2,3", "1.23", "1.23", true},
-        {kPrice, true, "1,234,5", "", "0", true},
-        // the picture's own text reads as what it shows
-        {kPrice, true, "1,234.56", "1,234.56", "1234.56", false},
+        {kPrice, false, "1234,56", "1234,56", "1234.56", nullptr},
+        {kPrice, false, "1234.56", "1234.56", "1234.56", nullptr},
+        {kQuantity, false, "210,05", "210,05", "210.05", nullptr},
+        {kQuantity, false, "45,1", "45,1", "45.1", nullptr},
+        {kPrice, true, "1234,56", "1234,56", "1234.56", nullptr},
+        // thousands apart with a blank, a no-break space, or the grouping the entry shows
+        {kPrice, false, "1 250,00", "1 250,00", "1250", nullptr},
+        {kQuantity, false, "1 250,00", "1 250,00", "1250", nullptr},
+        {kQuantity, true, "1\u00A0250,00", "1\u00A0250,00", "1250", nullptr},
+        {kPrice, true, "1\u00A0250,00\n", "1\u00A0250,00\n", "1250", nullptr},  // a spreadsheet's cell
+        {kNumber, false, "1 000", "1 000", "1000", nullptr},
+        {kPrice, true, "1,234.56", "1,234.56", "1234.56", nullptr},
+        {kQuantity, false, "1,234.56", "1,234.56", "1234.56", nullptr},
+        // a group still typed stands as its digits are
+        {kPrice, false, "1 2", "1 2", "12", nullptr},
+        // groups not of three, or a second decimal mark, are refused
+        {kPrice, false, "1 25,5", "1 255", "1255", groups},
+        {kPrice, false, "1,2,3", "1,23", "1.23", groups},
+        {kPrice, true, "1,234,5", "", "0", groups},
+        {kPrice, false, "1.2,3", "1.23", "1.23", mark},
         // too wide for the field or the picture: the digit is refused, nothing shifts
-        {kPrice, false, "123456.78", "12345.78", "12345.78", true},
-        {kPrice, true, "123456.78", "", "0", true},
-        {kTotal, false, "12345678", "1234567", "1234567", true},
-        {kTotal, false, "1234567,891", "1234567,891", "1234567.89", false},
-        {kQuantity, false, "123456", "12345", "12345", true},
-        {kNumber, false, "40000", "4000", "4000", true},  // a SHORT never wraps to -25536
-        {kNumber, false, "-32768", "-32768", "-32768", false},
-        {kSection, false, "256", "25", "25", true},      // a BYTE holds 0 to 255
+        {kPrice, false, "123456.78", "12345.78", "12345.78", five},
+        {kPrice, true, "123456.78", "", "0", five},
+        {kQuantity, false, "12345678,9", "12345,9", "12345.9", five},
+        {kQuantity, true, "12345678,9", "", "0", five},
+        {kPrice, false, "99 999 9", "99 999 ", "99999", five},
+        {kTotal, false, "12345678", "1234567", "1234567", "Не более 7 цифр до запятой"},
+        {kTotal, false, "-1234567", "-123456", "-123456", "Не более 6 цифр до запятой"},
+        {kTotal, false, "1234567,891", "1234567,891", "1234567.89", nullptr},
+        {kNumber, false, "40000", "4000", "4000", "Число от -32768 до 32767"},  // a SHORT never wraps to -25536
+        {kNumber, false, "-32768", "-32768", "-32768", nullptr},
+        {kSection, false, "256", "25", "25", "Число от 0 до 255"},  // a BYTE holds 0 to 255
         // a third decimal rounded half away from zero as stored
-        {kPrice, false, "7.777", "7.777", "7.78", false},
-        {kQuantity, false, "7.777", "7.777", "7.78", false},
-        {kPrice, false, "-7,775", "-7,775", "-7.78", false},
-        {kCoeff, false, "1,23456", "1,23456", "1.2346", false},
-        {kCoeff, false, "-0.00005", "-0.00005", "-0.0001", false},
-        {kCramped, false, "1.2345", "1.2345", "1.235", false},
-        {kCramped, false, "9999.9995", "9999.999", "9999.999", true},  // would round beyond the field
+        {kPrice, false, "7.777", "7.777", "7.78", nullptr},
+        {kQuantity, false, "7.777", "7.777", "7.78", nullptr},
+        {kPrice, false, "-7,775", "-7,775", "-7.78", nullptr},
+        {kCoeff, false, "1,23456", "1,23456", "1.2346", nullptr},
+        {kCoeff, false, "-0.00005", "-0.00005", "-0.0001", nullptr},
+        {kCramped, false, "1.2345", "1.2345", "1.235", nullptr},
+        {kCramped, false, "9999.9995", "9999.999", "9999.999", "Не более 4 цифр до запятой"},  // would round beyond
         // a whole number takes no separator; a minus only in front
-        {kNumber, false, "12,5", "125", "125", true},
-        {kNumber, false, "12.5", "125", "125", true},
-        {kPrice, false, "12-3", "123", "123", true},
-        {kCoeff, true, "-12", "-12", "-12", false},
-        {kCoeff, true, "1 000", "", "0", true},
+        {kNumber, false, "12,5", "125", "125", digits},
+        {kNumber, false, "12.5", "125", "125", digits},
+        {kPrice, false, "12-3", "123", "123", mark},
+        {kCoeff, true, "-12", "-12", "-12", nullptr},
     };
     for (const Case& c : cases) {
         QLineEdit* e = edit(c.control);
@@ -139,11 +155,36 @@ TEST_F(NumberEntries, TypedAndPastedTextsAgainstTheirPictures)
             QTest::keyClicks(e, QString::fromUtf8(c.text));
         }
         EXPECT_EQ(e->text(), QString::fromUtf8(c.shown)) << c.text;
-        EXPECT_EQ(!refusals.isEmpty(), c.refused) << c.text;
+        EXPECT_EQ(!refusals.isEmpty(), c.note != nullptr) << c.text;
+        if (c.note) {
+            const auto* note = e->findChild<QLabel*>("inputNote");
+            ASSERT_TRUE(note && note->isVisible()) << c.text;
+            EXPECT_EQ(note->text(), QString::fromUtf8(c.note)) << c.text;
+        }
         window->updateAll();
         EXPECT_EQ(stored(c.control), num(c.stored)) << c.text;
         e->clear();
         window->updateAll();
+    }
+}
+
+TEST_F(NumberEntries, TheNoteStaysWhileTheTypingGoesOnAndANumberStillTypedIsLeftAsItStands)
+{
+    for (int control : {kPrice, kQuantity}) {
+        QLineEdit* e = edit(control);
+        controls[std::size_t(control)]->select();
+        e->selectAll();
+        QTest::keyClicks(e, "12a 5");
+        const auto* note = e->findChild<QLabel*>("inputNote");
+        ASSERT_TRUE(note) << control;
+        EXPECT_TRUE(note->isVisible()) << control;
+        EXPECT_EQ(e->text(), "12 5") << control;
+        // leaving it shows and stores what it stands for, and the note goes
+        controls[std::size_t(kNumber)]->select();
+        EXPECT_FALSE(note->isVisible()) << control;
+        window->updateAll();
+        EXPECT_EQ(stored(control), num("125")) << control;
+        EXPECT_EQ(e->text().trimmed(), "125.00") << control;
     }
 }
 
