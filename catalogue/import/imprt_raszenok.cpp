@@ -61,9 +61,9 @@ public:
         }
         recordNumber_ = 1;
         build();
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
-        RestoreWindow();
         showSources();
         showTargets();
         showRecordNumber();
