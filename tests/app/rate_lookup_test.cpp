@@ -123,7 +123,8 @@ TEST_F(RateLookupInTheFrame, TheLookupAndTheFramesChildKeepPlacesOfTheirOwn)
 {
     addLineFixture();
     test::ProgramSettings settings;
-    const QRect inFrame(20, 30, 640, 400), overForm(120, 90, 600, 420);
+    // places the catalogue can take: no smaller than what it holds needs
+    const QRect inFrame(20, 30, 760, 400), overForm(40, 90, 720, 420);
     call([] { BrowseRaszenki(); });
     window->setPlacement({inFrame.x(), inFrame.y(), inFrame.width(), inFrame.height()});
     ui::post(thread, EVENT::CloseWindow);

@@ -483,8 +483,10 @@ void Window::keepInsideRoom()
     const QRect room = this->room();
     if (room.isEmpty()) return;
     const QMargins frame = frameMargins();
-    // never below its minimum size: then its top left corner, with the title bar, stays in view
-    top->resize(top->size().boundedTo(room.size().shrunkBy(frame)));
+    // No smaller than what it holds needs (an MDI child would grow to that later, past the
+    // room's edge) and no larger than the room; a window whose minimum is larger than the room
+    // keeps its top left corner, with the title bar, in view.
+    top->resize(top->size().expandedTo(top->minimumSizeHint()).boundedTo(room.size().shrunkBy(frame)));
     QRect outer = top->geometry().marginsAdded(frame);
     outer.moveLeft(std::max(room.left(), std::min(outer.left(), room.right() + 1 - outer.width())));
     outer.moveTop(std::max(room.top(), std::min(outer.top(), room.bottom() + 1 - outer.height())));

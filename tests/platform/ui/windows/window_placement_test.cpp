@@ -10,6 +10,7 @@
 
 #include <QMdiArea>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+const QSize kListNeeds(180, 120);
 
 // The frame, the settings file and a window opened on a logical thread of its own, under a form
 // of that thread when it is to open over one.
@@ -43,6 +46,11 @@ protected:
                 form->open();
             }
             ui::Window w(kind, "Справочник", 100, 60);
+            // what it holds needs more than a place stored small gives it
+            auto* layout = new QVBoxLayout(w.content());
+            auto* list = new QWidget;
+            list->setMinimumSize(kListNeeds);
+            layout->addWidget(list);
             w.keepPlace("Units");
             w.open();
             window = &w;
@@ -188,10 +196,11 @@ TEST_P(StoredBeyondTheEdge, TheWindowOpensWhollyInsideItsRoomAndNoSmallerThanItM
     EXPECT_TRUE(room.contains(outer())) << "room " << room.x() << "," << room.y() << " " << room.width() << "x"
                                         << room.height() << "; window " << outer().x() << "," << outer().y() << " "
                                         << outer().width() << "x" << outer().height();
-    const QSize fits = place.size().boundedTo(room.size().shrunkBy(frame));
+    const QSize fits = place.size().expandedTo(top()->minimumSizeHint()).boundedTo(room.size().shrunkBy(frame));
     EXPECT_EQ(top()->size(), fits);
-    if (room.contains(place.marginsAdded(frame))) {
-        EXPECT_EQ(top()->geometry(), place);
+    // a place that has room stays as it was
+    if (const QRect kept(place.topLeft(), fits); room.contains(kept.marginsAdded(frame))) {
+        EXPECT_EQ(top()->geometry(), kept);
     }
     // what it saves is where it lies
     close();
@@ -209,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
             Beyond{"AboveTheTopLeft", [](const QRect& r) { return QRect(r.x() - 500, r.y() - 400, 300, 200); }},
             // a maximised window's size stored as its normal one, at the title bar's height
             Beyond{"AsLargeAsTheRoom", [](const QRect& r) { return QRect(r.x(), r.y() + 19, r.width(), r.height()); }},
-            Beyond{"LargerThanTheRoom", [](const QRect& r) { return QRect(r.x() + 10, r.y() + 10, 3000, 2000); }})),
+            Beyond{"LargerThanTheRoom", [](const QRect& r) { return QRect(r.x() + 10, r.y() + 10, 3000, 2000); }},
+            // smaller than what it holds needs, at the bottom: grown to that, it stays inside
+            Beyond{"TooSmallAtTheBottom", [](const QRect& r) { return QRect(r.x() + 10, r.bottom() - 60, 60, 40); }})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
