@@ -97,10 +97,10 @@ Level MainFrame::Init()
                      [this] { updateNavigationButtons(); });
 
     ReadPresets();
+    RestoreWindow();
     Open();
     wheel_.Attach(*window);
     systemEvents_.Attach(*window, 1, 1, 1, 1);
-    RestoreWindow();
     updateNavigationButtons();
     return Level::Benign;
 }

@@ -108,9 +108,9 @@ Level SettingsWindow::Init()
     window->setResizable(false);
 
     window->displayAll();
+    RestoreWindow();
     Open();
     wheel_.Attach(*window);
-    RestoreWindow();
     return Level::Benign;
 }
 

@@ -56,13 +56,13 @@ public:
                 return 0;  // back in the code
             };
         }
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
         ui::BrowseSortOrder& order = brw_.AddSortOrder(NSBRAZLayout().keyIndex("NSR:ONCATEGORIES"))
                                          .SetLocator(ui::LocatorKind::Step, ui::recordField<&NSBRAZRecord::KEY_ROOT>());
         if (role_.editing) order.SetStep(ui::ThumbStep::Alphabetic);
         addColumns();
-        RestoreWindow();
         brw_.SetToolbarTarget(role_.help);
         return Level::Benign;
     }

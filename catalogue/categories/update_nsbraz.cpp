@@ -40,9 +40,9 @@ public:
         PRIMARY = &Relate(FileId::NSBRAZ);
         OKCONTROL = Ok;
         if (!PrimeUpdate()) return Level::Notify;
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
-        RestoreWindow();
         if (REQUEST == ui::REQUEST::InsertRecord) window->setTitle(QStringLiteral("Добавление категории"));
         Reset();
         window->control(FIRSTFIELD)->select();

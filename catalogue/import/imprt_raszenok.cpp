@@ -7,6 +7,9 @@
 #include "data/thread_data.h"
 #include "platform/core/message.h"
 #include "platform/ui/addons/mouse_wheel.h"
+#include "platform/ui/controls/cut_cell_tips.h"
+#include "platform/ui/controls/list_look.h"
+#include "platform/ui/controls/wrapped_headings.h"
 #include "platform/ui/windows/help.h"
 #include "platform/ui/windows/window_manager.h"
 
@@ -61,9 +64,9 @@ public:
         }
         recordNumber_ = 1;
         build();
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
-        RestoreWindow();
         showSources();
         showTargets();
         showRecordNumber();
@@ -145,25 +148,22 @@ private:
         };
         for (const auto& spec : listSpecs) {
             auto* table = new QTableWidget(0, 3);
+            // the headings in lines where that leaves the values more room
+            auto* header = new ui::WrappedHeadings(table);
+            table->setHorizontalHeader(header);
             QStringList headings;
             for (const char* h : spec.headings) headings << QString::fromUtf8(h);
             table->setHorizontalHeaderLabels(headings);
-            table->verticalHeader()->hide();
-            // one line of text a row, values cut rather than wrapped
-            table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-            table->verticalHeader()->setMinimumSectionSize(1);
-            table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
-            table->setWordWrap(false);
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            table->setSelectionBehavior(QAbstractItemView::SelectRows);
-            table->setSelectionMode(QAbstractItemView::SingleSelection);
+            ui::setUpListLook(*table);
             table->setTabKeyNavigation(false);  // Tab goes on to the next control
             table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            // the names and their headings whole; the last column takes what is left
-            QHeaderView* header = table->horizontalHeader();
+            // the names and their headings whole; the last column takes what is left, and a
+            // value too long for it shows whole in its tooltip
             header->setSectionResizeMode(QHeaderView::ResizeToContents);
             header->setSectionResizeMode(table->columnCount() - 1, QHeaderView::Stretch);
+            if (spec.number == ImportFieldsList)
+                table->setItemDelegateForColumn(table->columnCount() - 1, new ui::CutCellTips(table));
             window->add(ui::CREATE::List, QString::fromLatin1(spec.name), table, spec.number);
             ui::Window* w = window.get();
             const int number = spec.number;
@@ -171,15 +171,17 @@ private:
                              [w, number](int row, int, int previous, int) {
                                  if (row != previous) w->post(EVENT::NewSelection, number);
                              });
-            // the targets as wide as their headings; the values take the rest
-            if (number == TargetFieldsList) {
-                int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-                for (int c = 0; c < table->columnCount(); ++c) width += header->sectionSizeHint(c);
-                table->setFixedWidth(width);
-            }
             lists->addWidget(table, number == TargetFieldsList ? 0 : 1);
         }
         layout->addLayout(lists, 1);
+        // the targets as wide as their names and headings need; the values take the rest
+        showTargets();
+        QTableWidget& targets = *table(TargetFieldsList);
+        const QAbstractItemView& cells = targets;  // a table view keeps its cells' width hint to itself
+        int width = 2 * targets.frameWidth() + targets.verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < targets.columnCount(); ++c)
+            width += std::max(targets.horizontalHeader()->sectionSizeHint(c), cells.sizeHintForColumn(c));
+        targets.setFixedWidth(width);
 
         auto button = [&](const char* name, const char* caption, int number) {
             auto* b = new QPushButton(QString::fromUtf8(caption));

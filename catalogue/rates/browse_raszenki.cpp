@@ -98,6 +98,7 @@ public:
         brw_.DeleteControl = Delete;
         brw_.HIDESELECT = 1;
         brw_.ASKPROCEDURE = RateForm;
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
         setUpSelector();
@@ -111,9 +112,8 @@ public:
         formats_ = std::make_unique<ui::ListFormatStore>(*this);
         formats_->Add(QStringLiteral("?Browse:1"), brw_);
         query_ = std::make_unique<ui::BrowseQuery>(brw_, procedureName());
-        // first shown with every column, the prices too; a size the user gave it comes next
-        window->growToShow(brw_.list(), brw_.list().columnsWidth());
-        RestoreWindow();
+        // first shown with every column, the prices too; a size the user gave it stays
+        if (!window->placeRestored()) window->growToShow(brw_.list(), brw_.list().columnsWidth());
         brw_.SetToolbarTarget(Help);
         return Level::Benign;
     }

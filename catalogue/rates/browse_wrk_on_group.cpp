@@ -39,6 +39,7 @@ public:
         brw_.ChangeControl = Change;
         brw_.DeleteControl = Delete;
         brw_.ASKPROCEDURE = 1;
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
         // the range also primes a new rate's category
@@ -46,7 +47,6 @@ public:
             static_cast<RaszenkiRecord*>(record)->GROUP = group_;
         });
         addColumns();
-        RestoreWindow();
         brw_.SetToolbarTarget(Help);
         return Level::Benign;
     }

@@ -64,13 +64,13 @@ public:
         PRIMARY = &Relate(FileId::Raszenki);
         OKCONTROL = Ok;
         if (!PrimeUpdate()) return Level::Notify;  // a delete ends here, without the window
+        RestoreWindow();
         Open();
         if (REQUEST == ui::REQUEST::InsertRecord)
             window->setTitle(QStringLiteral("Добавление расценки в справочник"));
         else if (REQUEST == ui::REQUEST::ChangeRecord)
             window->setTitle(QStringLiteral("Изменение расценки"));
         wheel_.Attach(*window);
-        RestoreWindow();
         Reset();
         window->control(FIRSTFIELD)->select();
         return Level::Benign;

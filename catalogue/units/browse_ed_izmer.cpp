@@ -39,6 +39,7 @@ public:
         brw_.ChangeControl = Change;
         brw_.DeleteControl = Delete;
         brw_.HIDESELECT = 1;
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
         brw_.AddSortOrder(EdIzmerLayout().keyIndex("EDI:KeyEdIzm"))
@@ -54,7 +55,6 @@ public:
         // A blank unit would be stored but never listed (the key leaves blank values out), so
         // it could never be seen, changed or deleted again: such a row is abandoned instead.
         brw_.IsEmptyRow = [](const void* r) { return static_cast<const EdIzmerRecord*>(r)->EDIZM.isBlank(); };
-        RestoreWindow();
         brw_.SetToolbarTarget(Help);
         return Level::Benign;
     }

@@ -84,6 +84,7 @@ public:
             KeepStoredLineButAct(stored);
             lineStored_ = true;
         };
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
         sections_.AddSortOrder(GroupsWksLayout().keyIndex("GRO:KeyNumInsmeta")).SetRange(1, [this](void* r) {
@@ -98,7 +99,6 @@ public:
         showLinesOrNone(false);
         addLineColumns();
         window->setResizable(true, 344, 224);
-        RestoreWindow();
         sections_.SetToolbarTarget(Help);
         lines_.SetToolbarTarget(Help);
         window->control(FIRSTFIELD)->select();

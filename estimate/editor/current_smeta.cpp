@@ -90,12 +90,12 @@ public:
         opened_ = true;
         tree_.EditorEstimate = EditorEstimate;
         tree_.TreeContractAll();
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
         GLO::CurrentSmeta = EditorEstimate;
         NumSmeta = EditorEstimate;
         window->setResizable(true, 160, 70);
-        RestoreWindow();
         window->setToolbarButtons({TOOLBAR::Insert, TOOLBAR::Change, TOOLBAR::Delete, TOOLBAR::Bottom, TOOLBAR::Top,
                                    TOOLBAR::PageDown, TOOLBAR::PageUp, TOOLBAR::Down, TOOLBAR::Up});
         tree_.selected = 0;

@@ -53,9 +53,9 @@ public:
         PRIMARY = &Relate(FileId::Headers);
         OKCONTROL = Ok;
         if (!PrimeUpdate()) return Level::Notify;  // a delete ends here, without the window
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
-        RestoreWindow();
         if (REQUEST == ui::REQUEST::InsertRecord)
             window->setTitle(QStringLiteral("Запись будет ДОБАВЛЕНА") + QStringLiteral("  (Новая)"));
         else if (REQUEST == ui::REQUEST::ChangeRecord)

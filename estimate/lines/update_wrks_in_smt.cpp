@@ -94,9 +94,9 @@ public:
         CHANGEACTION = 2;
         OKCONTROL = Ok;
         if (!PrimeUpdate()) return Level::Notify;  // a delete (or a refused priming) ends here
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
-        RestoreWindow();
         window->alertKey(kF5);
         if (REQUEST == ui::REQUEST::InsertRecord)
             window->setTitle(QStringLiteral("Добавление работы в смете"));

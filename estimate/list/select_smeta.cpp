@@ -49,11 +49,11 @@ public:
             for (int button : {Insert, Change, Delete}) window->control(button)->hide();
         }
         brw_.ASKPROCEDURE = 1;
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
         addSortOrders();
         addFields();
-        RestoreWindow();
         brw_.SetToolbarTarget(Help);
         return Level::Benign;
     }

@@ -44,9 +44,9 @@ public:
         PRIMARY = &Relate(FileId::GroupsWks);
         OKCONTROL = Ok;
         if (!PrimeUpdate()) return Level::Notify;  // a delete ends here, without the window
+        RestoreWindow();
         Open();
         wheel_.Attach(*window);
-        RestoreWindow();
         if (REQUEST == ui::REQUEST::InsertRecord)
             window->setTitle(QStringLiteral("Добавление раздела в смете"));
         else if (REQUEST == ui::REQUEST::ChangeRecord)

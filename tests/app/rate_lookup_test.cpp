@@ -6,8 +6,9 @@
 #include "data/globals.h"
 #include "platform/ui/windows/procedures.h"
 #include "tests/catalogue/catalogue_windows.h"
+#include "tests/support/mdi_frame.h"
+#include "tests/support/program_settings.h"
 
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -38,21 +39,7 @@ struct RateLookup : test::CatalogueWindows {
 };
 
 // The frame the catalogue opens in as the program's MDI child; it outlives the windows.
-struct Frame {
-    Frame()
-    {
-        frame.setCentralWidget(area);
-        frame.resize(900, 700);
-        frame.show();
-        ui::Window::setMdiArea(area);
-    }
-    ~Frame() { ui::Window::setMdiArea(nullptr); }
-
-    QMainWindow frame;
-    QMdiArea* area = new QMdiArea;
-};
-
-struct RateLookupInTheFrame : Frame, RateLookup {
+struct RateLookupInTheFrame : test::MdiFrame, RateLookup {
     static QWidget* windowOf(ui::Window* w) { return w->topWidget()->window(); }
     // The window is in front of `below`: a window the window manager keeps above it (its
     // transient), or the frame's topmost child; and it is the active one.
@@ -128,6 +115,43 @@ TEST_F(RateLookupInTheFrame, EachWindowOpensInFrontOfItsCallerAndHandsTheFrontBa
     EXPECT_TRUE(active(window));
     EXPECT_EQ(area->activeSubWindow(), catalogue);
     EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).value(area->subWindowList().size() - 1), catalogue);
+}
+
+// The catalogue used as a lookup from a work-line form, then opened from the menu, opens where it
+// was last in the frame; the lookup reopens where it was over the form.
+TEST_F(RateLookupInTheFrame, TheLookupAndTheFramesChildKeepPlacesOfTheirOwn)
+{
+    addLineFixture();
+    test::ProgramSettings settings;
+    // places the catalogue can take: no smaller than what it holds needs
+    const QRect inFrame(20, 30, 760, 400), overForm(40, 90, 720, 420);
+    call([] { BrowseRaszenki(); });
+    window->setPlacement({inFrame.x(), inFrame.y(), inFrame.width(), inFrame.height()});
+    ui::post(thread, EVENT::CloseWindow);
+    ASSERT_TRUE(ended());
+
+    for (int round = 1; round <= 2; ++round) {
+        call([] {
+            ProcRequest() = ui::REQUEST::InsertRecord;
+            ui::callProcedure(u"UpdateWrksInSmt"_s);
+        });
+        press(window, kLookup);
+        ui::Window* lookup = top();
+        ASSERT_NE(lookup, window);
+        if (round == 1)
+            lookup->setPlacement({overForm.x(), overForm.y(), overForm.width(), overForm.height()});
+        else
+            EXPECT_EQ(lookup->topWidget()->geometry(), overForm);
+        press(lookup, kSelect);
+        messages.answer(BUTTON_NO);  // the line is not stored
+        ui::post(thread, EVENT::CloseWindow);
+        ASSERT_TRUE(ended());
+
+        call([] { BrowseRaszenki(); });
+        EXPECT_EQ(window->topWidget()->geometry(), inFrame) << "round " << round;
+        ui::post(thread, EVENT::CloseWindow);
+        ASSERT_TRUE(ended());
+    }
 }
 
 }  // namespace

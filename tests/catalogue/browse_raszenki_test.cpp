@@ -165,7 +165,9 @@ TEST_F(Catalogue, GrowsWithItsListWhileTheSearchEntriesKeepTheirSizeAndTheButton
     QWidget* content = window->content();
     ui::BrowseList& rates = list(window);
     const bool allColumnsShown = rates.view()->horizontalHeader()->length() <= rates.view()->viewport()->width();
-    EXPECT_TRUE(allColumnsShown || window->topWidget()->width() >= content->screen()->availableGeometry().width());
+    // a window of its own, it has its borders on the screen too
+    EXPECT_TRUE(allColumnsShown ||
+                window->topWidget()->frameGeometry().width() >= content->screen()->availableGeometry().width());
     EXPECT_GT(content->width(), window->duX(384));
 
     const auto widthOf = [&](int control) { return window->control(control)->widget()->width(); };

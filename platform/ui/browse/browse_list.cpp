@@ -2,6 +2,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/ui/browse/browse_groups.h"
+#include "platform/ui/controls/list_look.h"
 #include "platform/ui/windows/control.h"
 #include "platform/ui/windows/event.h"
 #include "platform/ui/windows/input_filter.h"
@@ -118,27 +119,14 @@ private:
     const BrowseModel& model_;
 };
 
-// The look both views of a list share; the rows scroll only as the browse moves them.
+// What both views of a list share; the rows scroll only as the browse moves them.
 void setUpView(QTableView& view, BrowseModel& model)
 {
     view.setModel(&model);
     view.setItemDelegate(new IndentedCells(&view));
-    view.setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.setSelectionMode(QAbstractItemView::SingleSelection);
-    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpListLook(view);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view.setWordWrap(false);
-    view.verticalHeader()->hide();
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view.verticalHeader()->setMinimumSectionSize(1);
-    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
-    view.horizontalHeader()->setHighlightSections(false);
-    // The header strip beyond the last column is painted as header, never with the window's
-    // wallpaper.
-    QPalette headerPalette = view.horizontalHeader()->palette();
-    headerPalette.setBrush(QPalette::Window, QApplication::palette().window());
-    view.horizontalHeader()->setPalette(headerPalette);
 }
 
 }  // namespace

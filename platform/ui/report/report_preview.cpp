@@ -1,7 +1,6 @@
 #include "platform/ui/report/report_preview.h"
 
 #include "platform/core/message.h"
-#include "platform/core/settings_manager.h"
 #include "platform/ui/dialogs/file_dialog.h"
 #include "platform/ui/dialogs/printer.h"
 #include "platform/ui/report/page_view.h"
@@ -92,11 +91,9 @@ void showPreview(const PageModel& model, const PreviewOptions& options)
     };
     zoom(options.zoom);
 
-    window.open();
-    SettingsManager* settings = settingsManager();
-    WindowPlacement placement{};
     // the stored normal place first, so that a window opened maximised restores to it
-    if (settings && settings->RestoreWindow(kPlacementName, placement)) window.setPlacement(placement);
+    window.keepPlace(kPlacementName);
+    window.open();
     if (options.maximised) window.topWidget()->showMaximized();
     for (bool done = false; !done;) {
         const Event e = window.wait();
@@ -113,7 +110,7 @@ void showPreview(const PageModel& model, const PreviewOptions& options)
         default: break;
         }
     }
-    if (settings) settings->SaveWindow(kPlacementName, window.placement());
+    window.savePlace();
     window.close();
 }
 

@@ -1,6 +1,5 @@
 #include "platform/ui/report/report_process.h"
 
-#include "platform/core/settings_manager.h"
 #include "platform/ui/addons/mouse_wheel.h"
 #include "platform/ui/windows/window.h"
 
@@ -47,12 +46,9 @@ public:
 
     ProcessResult run(const std::function<bool()>& opening, const std::function<Step()>& step)
     {
+        if (options_.keepPosition) window_.keepPlace(options_.procedureName);
         window_.open();
         wheel_.Attach(window_);
-        SettingsManager* settings = settingsManager();
-        WindowPlacement p{};
-        if (options_.keepPosition && settings && settings->RestoreWindow(options_.procedureName, p))
-            window_.setPlacement(p);
         ProcessResult result = ProcessResult::Cancelled;
         bool done = false;
         if (!opening()) {
@@ -74,7 +70,7 @@ public:
         }
         window_.setTimer(0);
         wheel_.Detach();
-        if (options_.keepPosition && settings) settings->SaveWindow(options_.procedureName, window_.placement());
+        window_.savePlace();
         window_.close();
         return result;
     }

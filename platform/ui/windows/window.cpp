@@ -1,5 +1,6 @@
 #include "platform/ui/windows/window.h"
 
+#include "platform/core/programming_error.h"
 #include "platform/ui/windows/entry.h"
 #include "platform/ui/windows/spin_box.h"
 #include "platform/ui/windows/text_box.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
 #include <QPixmap>
@@ -20,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -427,10 +430,21 @@ void Window::open()
             if (was != is) post(is ? EVENT::GainFocus : EVENT::LoseFocus);
         });
     }
+    // A top-level window takes its stored place and state before it shows, so that the window
+    // system maps it there at once: placed once shown, the window would still be reported at its
+    // first place after the new one, and that place taken for its normal one. An MDI child takes
+    // its place in the frame's area once shown.
+    const QString section = placeSection();
+    SettingsManager* settings = settingsManager();
+    WindowPlacement kept{};
+    placeRestored_ = !section.isEmpty() && settings && settings->RestoreWindow(section, kept);
+    const bool topLevel = topWidget()->isWindow();
+    if (placeRestored_ && topLevel) setPlacement(kept);
     open_ = true;
     if (kind_ != WindowKind::Popup) {  // a popup is popped up where its caller wants it
         topWidget()->show();
-        if (kind_ == WindowKind::MdiChild && theMdiArea && top_) keepInsideArea();
+        if (kind_ == WindowKind::MdiChild && theMdiArea && top_) keepInsideRoom();
+        if (placeRestored_ && !topLevel) setPlacement(kept);
         if (!topWidget()->testAttribute(Qt::WA_ShowWithoutActivating)) bringToFront();
     }
     post(EVENT::OpenWindow);
@@ -438,15 +452,46 @@ void Window::open()
     if (kind_ != WindowKind::Frame) emit ToolbarState::instance().changed(this);
 }
 
-void Window::keepInsideArea()
+QRect Window::room() const
 {
-    const QRect room = theMdiArea->viewport()->rect();
+    QWidget* top = topWidget();
+    if (!top->isWindow()) return theMdiArea ? theMdiArea->viewport()->rect() : QRect();
+    const QScreen* screen = QGuiApplication::screenAt(top->geometry().center());
+    if (!screen) screen = top->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins Window::frameMargins() const
+{
+    QWidget* top = topWidget();
+    if (!top->isWindow()) return {};  // an MDI child's geometry holds its frame
+    const auto aroundOf = [](const QWidget& w) {
+        const QRect outer = w.frameGeometry(), inner = w.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (top->isVisible() && top->frameGeometry() != top->geometry()) return aroundOf(*top);
+    QWidget* frame = theMdiArea ? theMdiArea->window() : nullptr;
+    if (frame && frame != top && frame->isVisible() && frame->frameGeometry() != frame->geometry())
+        return aroundOf(*frame);
+    return {0, top->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, top), 0, 0};
+}
+
+void Window::keepInsideRoom()
+{
+    QWidget* top = topWidget();
+    const QRect room = this->room();
     if (room.isEmpty()) return;
-    top_->resize(top_->size().boundedTo(room.size()));  // never below its minimum size
-    QRect r = top_->geometry();
-    r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
-    r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
-    top_->move(r.topLeft());
+    const QMargins frame = frameMargins();
+    // No smaller than what it holds needs (an MDI child would grow to that later, past the
+    // room's edge) and no larger than the room; a window whose minimum is larger than the room
+    // keeps its top left corner, with the title bar, in view.
+    top->resize(top->size().expandedTo(top->minimumSizeHint()).boundedTo(room.size().shrunkBy(frame)));
+    QRect outer = top->geometry().marginsAdded(frame);
+    outer.moveLeft(std::max(room.left(), std::min(outer.left(), room.right() + 1 - outer.width())));
+    outer.moveTop(std::max(room.top(), std::min(outer.top(), room.bottom() + 1 - outer.height())));
+    // the geometry, not the position with the frame that move() takes for a top-level window
+    top->setGeometry(outer.marginsRemoved(frame));
 }
 
 void Window::close()
@@ -533,11 +578,8 @@ void Window::growToShow(const QWidget& part, int width)
     QWidget* top = topWidget();
     const int grow = width - part.width();
     if (!top || grow <= 0) return;
-    const QRect room = kind_ == WindowKind::MdiChild && theMdiArea ? theMdiArea->viewport()->rect()
-                                                                   : top->screen()->availableGeometry();
-    top->resize(std::max(top->width(), std::min(top->width() + grow, room.width())), top->height());
-    const int overhang = top->geometry().right() - room.right();
-    if (overhang > 0) top->move(std::max(room.left(), top->x() - overhang), top->y());
+    top->resize(top->width() + grow, top->height());
+    keepInsideRoom();
 }
 
 void Window::setToolbarButtons(std::set<int> buttons)
@@ -560,28 +602,47 @@ void Window::rememberNormalGeometry()
 WindowPlacement Window::placement() const
 {
     QWidget* top = topWidget();
-    QRect r = isInNormalState() || !normalGeometry_.isValid() ? top->geometry() : normalGeometry_;
-    // an MDI child open over a form keeps its place in the frame's terms, as inside the frame
-    if (overForm_ && theMdiArea) r.moveTopLeft(theMdiArea->viewport()->mapFromGlobal(r.topLeft()));
+    const QRect r = isInNormalState() || !normalGeometry_.isValid() ? top->geometry() : normalGeometry_;
     return {r.x(), r.y(), r.width(), r.height(), top->isMaximized(), top->isMinimized()};
 }
 
 void Window::setPlacement(const WindowPlacement& p)
 {
     QWidget* top = topWidget();
+    constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    // States are set, never shown: a window not yet shown stays hidden until it opens.
     if (p.width > 0 && p.height > 0) {
-        if (!isInNormalState()) top->showNormal();
-        const QPoint at = overForm_ && theMdiArea ? theMdiArea->viewport()->mapToGlobal(QPoint(p.x, p.y)) : QPoint(p.x, p.y);
+        if (!isInNormalState()) top->setWindowState(top->windowState() & ~kNotNormal);
         // a window of a fixed size takes only the position: a size saved smaller would cut it
-        if (resizable_)
-            top->setGeometry(at.x(), at.y(), p.width, p.height);
-        else
-            top->move(at);
+        top->setGeometry(QRect(QPoint(p.x, p.y), resizable_ ? QSize(p.width, p.height) : top->size()));
+        keepInsideRoom();
         rememberNormalGeometry();
     }
     // A top-level window minimised from maximised keeps both: restored, it is maximised again.
-    if (p.maximized && resizable_) top->showMaximized();
-    if (p.minimized) top->showMinimized();
+    Qt::WindowStates state = top->windowState() & ~kNotNormal;
+    if (p.maximized && resizable_) state |= Qt::WindowMaximized;
+    if (p.minimized) state |= Qt::WindowMinimized;
+    if (state != top->windowState()) top->setWindowState(state);
+}
+
+void Window::keepPlace(const QString& name)
+{
+    // once shown, a window placed anew would be reported at its first place after its new one
+    if (open_) programmingError("the place of window \"" + title().toStdString() + "\" named after it opened");
+    placeName_ = name;
+}
+
+QString Window::placeSection() const
+{
+    if (placeName_.isEmpty()) return {};
+    return overForm_ ? placeName_ + QStringLiteral(":Lookup") : placeName_;
+}
+
+void Window::savePlace() const
+{
+    const QString section = placeSection();
+    if (SettingsManager* settings = settingsManager(); settings && !section.isEmpty())
+        settings->SaveWindow(section, placement());
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,7 @@
 #include "platform/ui/windows/event.h"
 #include "platform/ui/windows/thread_windows.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -120,8 +121,16 @@ public:
     // returns when restored), whatever its state, with its state beside it
     WindowPlacement placement() const;
     // Gives the window the normal geometry first and then the state, so that restoring it
-    // returns to that geometry.
+    // returns to that geometry. Whatever the geometry, the window lies wholly inside its room
+    // (the frame's area for an MDI child, else the screen), shrunk where it must be.
     void setPlacement(const WindowPlacement& p);
+    // Named before the window opens: the window opens at the place stored in the settings under
+    // that name, and savePlace() stores it there. An MDI child that opens as a window of its own
+    // over a form keeps its place under a name of its own, so that neither takes the other's.
+    void keepPlace(const QString& name);
+    // Whether the window opened at a stored place.
+    bool placeRestored() const { return placeRestored_; }
+    void savePlace() const;
 
     // Called from the window's widgets (Qt handlers): only queue events.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,8 +161,17 @@ private:
     // prompts and buttons in a font wider than the units assume); one that is not resizable
     // is fixed at that size.
     void fitContents();
-    // An MDI child as large as the frame's area at most, and inside it.
-    void keepInsideArea();
+    // Where the window may lie: the frame's area for an MDI child inside it, else the available
+    // part of the screen it is on.
+    QRect room() const;
+    // The window with its title bar and borders moved, and shrunk where it must be, to lie wholly
+    // inside its room.
+    void keepInsideRoom();
+    // The window system's frame around a top-level window: its own once it is shown, else the
+    // frame's, else a title bar's height above it.
+    QMargins frameMargins() const;
+    // The section under which the window keeps its place (empty: it keeps none).
+    QString placeSection() const;
     // A dialog at least as wide as the window manager needs to show its title whole.
     void widenForTitle();
     // Only the thread's top window takes input; the windows under it wait until it closes.
@@ -181,6 +199,8 @@ private:
     bool resizable_ = true;
     int widthDu_ = 0, heightDu_ = 0;
     QRect normalGeometry_;
+    QString placeName_;
+    bool placeRestored_ = false;
     QPointer<QWidget> focusBeforeWait_;  // the focus of a window while a nested one is open
     bool overForm_ = false;              // an MDI child open as a window of its own over a form
 };

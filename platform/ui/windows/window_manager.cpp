@@ -1,7 +1,6 @@
 #include "platform/ui/windows/window_manager.h"
 
 #include "platform/core/message.h"
-#include "platform/core/settings_manager.h"
 #include "platform/core/thread_state.h"
 #include "platform/ui/windows/toolbar_state.h"
 
@@ -64,17 +63,11 @@ void WindowManager::Open()
     opened_ = true;
 }
 
-void WindowManager::RestoreWindow()
-{
-    SettingsManager* settings = settingsManager();
-    WindowPlacement p{};
-    if (settings && settings->RestoreWindow(procedureName_, p)) window->setPlacement(p);
-}
+void WindowManager::RestoreWindow() { window->keepPlace(procedureName_); }
 
 void WindowManager::SaveWindow()
 {
-    if (SettingsManager* settings = settingsManager(); settings && opened_)
-        settings->SaveWindow(procedureName_, window->placement());
+    if (opened_) window->savePlace();
 }
 
 // --- events

@@ -86,9 +86,10 @@ public:
     // REQUEST := ProcRequest; ORIGINALREQUEST; the defaults; VCRREQUEST; then ProcRequest and
     // ProcResponse := 0.
     void TakeRequest();
-    // Opens the window, then restores its position saved under the procedure's name.
     void Open();
+    // Before Open: the window opens at the place saved under the procedure's name.
     void RestoreWindow();
+    // Saves the window's place under that name, when the window opened.
     void SaveWindow();
     void AddComponent(WindowComponent* component) { components_.push_back(component); }
     void AddButton(int control, std::uint8_t response) { BUTTONS.emplace_back(control, response); }

@@ -11,6 +11,7 @@
 #include "tests/support/raw_sqlite.h"
 #include "tests/support/test_threads.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -18,8 +19,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <cerrno>
 
@@ -62,6 +65,15 @@ struct Wizard : test::ThreadsFixture {
         settle();
     }
     QTableWidget* list(const char* name) { return static_cast<QTableWidget*>(window->control(QString::fromLatin1(name))->widget()); }
+    // The tooltip the value of a source row shows where the mouse rests on it ("" for none).
+    QString valueTip(int row)
+    {
+        QTableWidget* t = list("?IMPORTFIELDSLIST");
+        const QPoint at = t->visualRect(t->model()->index(row, 2)).center();
+        QHelpEvent help(QEvent::ToolTip, at, t->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(t->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
     // The rows of a list, cells joined by "|".
     std::vector<QString> rows(const char* name)
     {
@@ -152,22 +164,52 @@ TEST_F(Wizard, TheThreeColumnExampleEndToEnd)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-// At its size in dialog units both lists show their headings whole, every column and a row a
-// line; Tab leaves a list for the next control; a target without a source moves no source.
+// At its size in dialog units both lists show their headings whole (a heading in lines where
+// that leaves the values room), every column and a row a line; the value column takes the width
+// the other columns leave, reads codes and prices whole and shows a value too long for it whole
+// in its tooltip; Tab leaves a list for the next control; a target without a source moves no
+// source.
 TEST_F(Wizard, TheListsReadAtTheirSizeAndTabLeavesThem)
 {
-    ASSERT_TRUE(open("WRK:NRAS,WRK:NAME,WRK:CENA_OB\r\n1-1,Кладка кирпичных стен толщиной в два кирпича,\"12,50\"\r\n"));
+    const QString name = "Кладка кирпичных стен толщиной в два кирпича";
+    ASSERT_TRUE(open(("WRK:NRAS,WRK:NAME,WRK:CENA_OB\r\n01-02-001," + name + ",\"1 250,50\"\r\n").toStdString()));
+    EXPECT_EQ(window->content()->width(), window->duX(328));
     for (const char* name : {"?IMPORTFIELDSLIST", "?TARGETFIELDSLIST"}) {
         SCOPED_TRACE(name);
         QTableWidget* t = list(name);
         const QFontMetrics fm(t->font());
         EXPECT_EQ(t->rowHeight(0), fm.height() + 4);
         EXPECT_GE(t->viewport()->height() / t->rowHeight(0), 6);
-        EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
-        for (int c = 0; c < t->columnCount(); ++c)
-            EXPECT_GE(t->columnWidth(c), fm.horizontalAdvance(t->horizontalHeaderItem(c)->text())) << c;
+        EXPECT_EQ(t->horizontalHeader()->length(), t->viewport()->width());
+        const int margin = t->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString heading = t->horizontalHeaderItem(c)->text();
+            const QRect lines = fm.boundingRect(QRect(0, 0, t->columnWidth(c) - 2 * margin, 1000),
+                                                Qt::AlignCenter | Qt::TextWordWrap, heading);
+            EXPECT_LE(lines.width(), t->columnWidth(c) - 2 * margin) << heading.toStdString();
+            EXPECT_LE(lines.height(), t->horizontalHeader()->height() - 2 * margin) << heading.toStdString();
+        }
     }
-    EXPECT_EQ(window->content()->width(), window->duX(328));
+    // the header record's names and the first record's code and price whole; the long name in
+    // its tooltip
+    QTableWidget* sources = list("?IMPORTFIELDSLIST");
+    const auto whole = [sources](int row) {
+        const int textMargin = sources->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        return QFontMetrics(sources->font()).horizontalAdvance(sources->item(row, 2)->text()) + 2 * textMargin <=
+               sources->columnWidth(2);
+    };
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_TRUE(whole(r)) << r;
+        EXPECT_EQ(valueTip(r), "") << r;
+    }
+    press("?NEXTBUTTON");
+    EXPECT_EQ(sources->item(2, 2)->text(), "1 250,50");
+    for (int r : {0, 2}) {
+        EXPECT_TRUE(whole(r)) << r;
+        EXPECT_EQ(valueTip(r), "") << r;
+    }
+    EXPECT_FALSE(whole(1));
+    EXPECT_EQ(valueTip(1), name);
 
     selectRow("?IMPORTFIELDSLIST", 1);
     selectRow("?TARGETFIELDSLIST", 0);
