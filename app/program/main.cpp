@@ -3,6 +3,7 @@
 #include "app/frame/procedures.h"
 #include "app/program/program_main.h"
 #include "app/program/program_resources.h"
+#include "app/program/runtime_folder.h"
 #include "data/error_reporter.h"
 #include "data/globals.h"
 #include "data/thread_data.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    provideRuntimeFolder();
     QApplication app(argc, argv);
     loadProgramResources();
     ui::setUpApplication();

@@ -139,7 +139,8 @@ void removeLeftoverJournals(const std::string& diskName)
         });
     for (const auto& [main, superJournal] : superJournals()) {
         if (!isRegularFile(superJournal)) continue;
-        underLock(main, false, [&] {
+        // clang before 16 cannot capture a structured binding: the lambda gets its own name
+        underLock(main, false, [&superJournal = superJournal] {
             if (!namesAJournal(superJournal)) ::unlink(superJournal.c_str());
         });
     }

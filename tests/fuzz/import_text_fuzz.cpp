@@ -4,7 +4,7 @@
 // checks below wrong answers, and -timeout a conversion that is not quick (a wall clock inside
 // one run would trip on a busy machine).
 //
-//   import_text_fuzz -max_len=16001 -timeout=1 -max_total_time=600 corpus/ tests/fuzz/seeds/
+//   import_text_fuzz -max_len=16001 -timeout=1 -max_total_time=600 corpus/ tests/fuzz/import_text_seeds/
 
 #include "catalogue/import/text/csv_field.h"
 #include "catalogue/import/text/field_picture.h"

@@ -83,9 +83,11 @@ protected:
             NSB().CENA_TZ = d(w.wages);
         });
     }
+    // The export, and the stand-in it starts run to its end.
     void exportOnThread(int number)
     {
         onThread([&] { ExportSmetaToExcel(number); });
+        started();
     }
     // The file's lines, decoded; every line must end with CR LF.
     std::vector<QString> fileLines()
@@ -99,13 +101,17 @@ protected:
         lines.removeLast();
         return std::vector<QString>(lines.begin(), lines.end());
     }
-    // The stand-in's arguments once it has run (it is not waited for by the export).
+    // The stand-in's arguments once it has run; its file is taken away for the next run. The
+    // export does not wait for the program it starts, so the test does: a stand-in still running
+    // would write into the test's folder while it is being removed.
     QStringList started()
     {
         for (int i = 0; i < 200 && !QFile::exists(QStringLiteral("started.txt")); ++i) QThread::msleep(25);
         QFile file(QStringLiteral("started.txt"));
         if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList args = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        file.remove();
+        return args;
     }
 
     QByteArray path_;
@@ -190,6 +196,7 @@ TEST_F(ExportSmetaToExcelTest, AnEstimateWithoutWorkLinesTotalsZeroAndAMissingHe
         DFL().NAME = "Остаток буфера";
         ExportSmetaToExcel(9);
     });
+    started();
     lines = fileLines();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], QStringLiteral("\t\t\tСМЕТА №  9"));
@@ -217,7 +224,7 @@ TEST_F(ExportSmetaToExcelTest, AFileThatCannotBeWrittenIsReportedAndNothingIsSta
 {
     addHeader(7);
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("tlx_exp.txt")));
-    exportOnThread(7);
+    onThread([&] { ExportSmetaToExcel(7); });
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Ошибка добавления записи"));
     QThread::msleep(300);

@@ -4,12 +4,20 @@
 #include "platform/ui/windows/input_filter.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // Without a session Qt would make its runtime folder in the temporary folder and leave it.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.emplace().path()));
     QApplication app(argc, argv);
     ui::setUpApplication();  // the program's fonts and Qt's Russian texts, as the windows get them
     ui::InputFilter::install();

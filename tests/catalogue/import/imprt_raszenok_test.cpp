@@ -400,4 +400,19 @@ TEST_F(Wizard, APictureFromVidTurnsDatesIntoDayNumbers)
                                            QString::number(dates::fromYmd(2009, 3, 15))}));
 }
 
+// The sample rates the project ships, imported as the README says: "&Авто", then "&OK".
+TEST_F(Wizard, TheSampleRatesImportWhole)
+{
+    QFile sample(QStringLiteral(TOLVEX_SOURCE_DIR "/samples/rates-sample.csv"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(open(sample.readAll().toStdString()));
+    press("?AUTOASSIGNBUTTON");
+    importAll();
+    EXPECT_TRUE(messages.shown().empty());
+    const std::vector<QString> stored = rates();
+    ASSERT_EQ(stored.size(), 52u);
+    EXPECT_EQ(stored.front(), "1|1.1-001|Разработка грунта вручную в траншеях глубиной до 2 м, грунт 1 группы|м3|612.40|612.40|1");
+    EXPECT_EQ(stored.back(), "5|5.6-002|Установка дверных блоков внутренних|шт|9830.00|1210.00|1");
+}
+
 }  // namespace
