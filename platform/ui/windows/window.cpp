@@ -577,7 +577,9 @@ void Window::growToShow(const QWidget& part, int width)
 {
     QWidget* top = topWidget();
     const int grow = width - part.width();
-    if (!top || grow <= 0) return;
+    // a maximised or minimised window's size is the frame's: resized, it would take that size
+    // for its normal one
+    if (!top || grow <= 0 || !isInNormalState()) return;
     top->resize(top->width() + grow, top->height());
     keepInsideRoom();
 }

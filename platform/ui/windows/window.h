@@ -103,7 +103,7 @@ public:
     int lastKeyCode() const { return lastKeyCode_; }
     void setLastKeyCode(int keyCode) { lastKeyCode_ = keyCode; }
     // Grows the window so that `part` of it is `width` pixels wide, as far as the frame's area
-    // (or the screen) has room; a window wide enough already stays as it is.
+    // (or the screen) has room; a window wide enough already, maximised or minimised stays as it is.
     void growToShow(const QWidget& part, int width);
     // A window that is not resizable keeps the size it opens with and cannot be maximised.
     void setResizable(bool resizable, int minWidthDu = 0, int minHeightDu = 0);

@@ -9,6 +9,7 @@
 #include "tests/support/ui_driver.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -36,10 +37,10 @@ protected:
         settings.Kill();
     }
 
-    void open(ui::WindowKind kind, bool overForm = false)
+    void open(ui::WindowKind kind, bool overForm = false, const QString& name = "Units")
     {
         end = false;
-        thread = test::start([this, kind, overForm] {
+        thread = test::start([this, kind, overForm, name] {
             std::unique_ptr<ui::Window> form;
             if (overForm) {
                 form = std::make_unique<ui::Window>(ui::WindowKind::Dialog, "Форма", 80, 40);
@@ -51,7 +52,7 @@ protected:
             auto* list = new QWidget;
             list->setMinimumSize(kListNeeds);
             layout->addWidget(list);
-            w.keepPlace("Units");
+            w.keepPlace(name);
             w.open();
             window = &w;
             while (!end) w.wait();
@@ -163,6 +164,26 @@ INSTANTIATE_TEST_SUITE_P(
         Closing{"DialogMaximisedThenMinimised", WindowKind::Dialog, {Qt::WindowMaximized, Qt::WindowMinimized},
                 true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A child opened while another child of the frame is maximised opens maximised too; what it
+// keeps is still its own normal size, even when it is asked to grow to show its columns.
+class IntoAMaximisedFrame : public Places, public ::testing::Test {};
+
+TEST_F(IntoAMaximisedFrame, AChildKeepsTheNormalSizeItOpensAt)
+{
+    open(WindowKind::MdiChild, false, "Fresh");
+    const QSize normal = top()->size();
+    close();
+    area->addSubWindow(new QWidget)->showMaximized();
+    test::pump();
+    open(WindowKind::MdiChild);
+    ASSERT_TRUE(top()->isMaximized());
+    window->growToShow(*window->content(), window->content()->width() + 200);
+    test::pump();
+    EXPECT_TRUE(top()->isMaximized());
+    close();
+    EXPECT_EQ(stored("Units").size(), normal);
+}
 
 // --- a stored place beyond the edge
 
