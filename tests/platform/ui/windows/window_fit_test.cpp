@@ -2,10 +2,9 @@
 // one that is not resizable keeps the size it opens with and cannot be maximised.
 #include "platform/ui/windows/title_width.h"
 #include "platform/ui/windows/window.h"
+#include "tests/support/mdi_frame.h"
 #include "tests/support/ui_driver.h"
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
@@ -17,17 +16,7 @@
 namespace {
 
 struct WindowFit : ::testing::TestWithParam<bool> {
-    WindowFit()
-    {
-        frame.setCentralWidget(area);
-        frame.resize(1000, 800);
-        frame.show();
-        ui::Window::setMdiArea(area);
-    }
-    ~WindowFit() override { ui::Window::setMdiArea(nullptr); }
-
-    QMainWindow frame;
-    QMdiArea* area = new QMdiArea;
+    test::MdiFrame mdi{{1000, 800}};
 };
 
 TEST_P(WindowFit, TooSmallInDialogUnitsItGrowsToShowEveryTabCaptionAndButtonWhole)

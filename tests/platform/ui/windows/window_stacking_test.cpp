@@ -3,6 +3,7 @@
 // beside the frame's other MDI children.
 #include "platform/ui/windows/entry.h"
 #include "platform/ui/windows/window.h"
+#include "tests/support/mdi_frame.h"
 #include "tests/support/ui_driver.h"
 
 #include <QApplication>
@@ -52,12 +53,9 @@ struct Child {
 
 TEST(WindowStacking, AFormCalledFromAnMdiChildHandsTheFrontBackToIt)
 {
-    QMainWindow frame;
-    auto* area = new QMdiArea;
-    frame.setCentralWidget(area);
-    frame.resize(800, 600);
-    frame.show();
-    ui::Window::setMdiArea(area);
+    test::MdiFrame mdi({800, 600});
+    QMainWindow& frame = mdi.frame;
+    QMdiArea* area = mdi.area;
     Child other, list;
     const ui::ThreadId b = test::start([&] { other.run("Справочник"); });
     ASSERT_TRUE(test::pumpUntil([&] { return other.window != nullptr; }));
@@ -89,7 +87,6 @@ TEST(WindowStacking, AFormCalledFromAnMdiChildHandsTheFrontBackToIt)
     other.wake();
     EXPECT_TRUE(test::waitEnded(a));
     EXPECT_TRUE(test::waitEnded(b));
-    ui::Window::setMdiArea(nullptr);
 }
 
 }  // namespace
